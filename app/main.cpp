@@ -1,2 +1,4 @@
-// The executable's entry point; everything it does lives in the libraries.
-int main(int, char**) { return 0; }
+// The executable: parses the command line and runs the game in a window or headless.
+#include "app/program.h"
+
+int main(int argc, char** argv) { return lh::RunProgram(argc, argv); }
