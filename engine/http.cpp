@@ -266,7 +266,8 @@ void Poll() {
     s.Polling = true;
     if (s.Multi) {
         int running = 0;
-        curl_multi_perform(s.Multi, &running);
+        CURLMcode mc = curl_multi_perform(s.Multi, &running);
+        if (mc != CURLM_OK) Debug::LogError(std::string("HTTP: ") + curl_multi_strerror(mc));
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(s.Multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;

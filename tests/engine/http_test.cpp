@@ -87,6 +87,12 @@ public:
         _wake.notify_all();
     }
 
+    // Waits (at most 5 s) until /gate has sent this many replies.
+    bool WaitForGateReplies(int count) {
+        std::unique_lock lock(_mutex);
+        return _wake.wait_for(lock, 5s, [&] { return _gateReplies >= count; });
+    }
+
     int Port() const { return _port; }
 
 private:
@@ -168,7 +174,14 @@ private:
         } else if (path == "/slow") {
             if (WaitFor(3s, nullptr)) reply(200, "text/plain", "late");
         } else if (path == "/gate") {
-            if (WaitFor(10s, &_gateOpen)) reply(200, "text/plain", "opened");
+            if (WaitFor(10s, &_gateOpen)) {
+                reply(200, "text/plain", "opened");
+                {
+                    std::lock_guard lock(_mutex);
+                    ++_gateReplies;
+                }
+                _wake.notify_all();
+            }
         } else if (path == "/big" || path == "/bigstream") {
             // /big announces its length; /bigstream only ends by closing.
             std::string head200 = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
@@ -191,6 +204,7 @@ private:
     std::condition_variable _wake;
     bool _stop = false;
     bool _gateOpen = false;
+    int _gateReplies = 0;
 };
 
 // A port nothing listens on: bound, then closed.
@@ -440,6 +454,28 @@ TEST_F(HttpTest, CallbacksMayStartAndAbortRequests) {
     RunFrames(next);
     EXPECT_EQ(next->Reply().Body, BinaryBody);
     EXPECT_EQ(Http::PendingCount(), 0u);
+}
+
+TEST_F(HttpTest, SceneChangeInACallbackSilencesRepliesOfTheSameFrame) {
+    // Both replies are usually collected by one Poll; the first callback
+    // changes scene, so the second, already finished, must stay silent.
+    Delivery second;
+    HttpOptions firstOptions;
+    firstOptions.OnDone = [](const HttpReply&) { Http::CancelSceneRequests(); };
+    firstOptions.KeepAcrossScenes = true;
+    HttpOptions secondOptions;
+    secondOptions.OnDone = second.Callback();
+    HttpRequestPtr first = Http::Get(Url("/gate"), std::move(firstOptions));
+    HttpRequestPtr other = Http::Get(Url("/gate"), std::move(secondOptions));
+    RunFixedFrames(3);
+    server.OpenGate();
+    ASSERT_TRUE(server.WaitForGateReplies(2));
+    RunFrames(first);
+    RunFixedFrames(3);
+    EXPECT_TRUE(first->Reply().Ok());
+    EXPECT_TRUE(other->IsDone());
+    EXPECT_EQ(other->Reply().Error, "aborted");
+    EXPECT_EQ(second.Calls, 0);
 }
 
 TEST_F(HttpTest, FireAndForgetRequestStillCallsBack) {
