@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/log.h"
 
@@ -289,7 +290,13 @@ void Poll() {
         Unlink(*r);  // the snapshot still holds it
         HttpCallback callback = std::move(HttpAccess::Options(*r).OnDone);
         HttpAccess::Options(*r).OnDone = nullptr;
-        if (callback) callback(reply);
+        if (!callback) continue;
+        // One faulty handler must not stall every later reply.
+        try {
+            callback(reply);
+        } catch (const std::exception& e) {
+            Debug::LogError("HTTP: reply handler for " + r->Url() + " failed", e);
+        }
     }
     s.Polling = false;
 }
