@@ -169,9 +169,9 @@ void Install() {
 
 void StartMusic(float fadeSeconds);
 
-void PollReady() {
+// Runs on the main thread once every job is done: the mixer is touched only here.
+void CompleteWarmUp() {
     State& s = S();
-    if (s.Ready || !s.Initialized || s.Workers.empty() || s.JobsDone.load() < s.JobCount) return;
     JoinWorkers();
     s.Cache = std::move(s.Building);
     Install();
@@ -180,6 +180,12 @@ void PollReady() {
         s.PlaylistWaiting = false;
         StartMusic(1.0f);
     }
+}
+
+void PollReady() {
+    State& s = S();
+    if (s.Ready || !s.Initialized || s.Workers.empty() || s.JobsDone.load() < s.JobCount) return;
+    CompleteWarmUp();
 }
 
 // ---- voices ----
@@ -344,18 +350,8 @@ bool IsReady() {
 
 void WaitUntilReady() {
     State& s = S();
-    if (!s.Initialized || s.Ready) return;
-    for (std::thread& t : s.Workers) t.join();
-    s.Workers.clear();
-    if (s.JobsDone.load() >= s.JobCount) {
-        s.Cache = std::move(s.Building);
-        Install();
-        s.Ready = true;
-        if (s.PlaylistWaiting) {
-            s.PlaylistWaiting = false;
-            StartMusic(1.0f);
-        }
-    }
+    if (!s.Initialized || s.Ready || s.Workers.empty()) return;
+    CompleteWarmUp();
 }
 
 void Update(float realSeconds) {
