@@ -1,6 +1,10 @@
 // The recipe of every sound effect group. Each recipe builds its clip from the
 // synth's voices; Finish gives them all the same hygiene: no DC, soft edges,
 // a common peak level.
+//
+// Sections: shared gestures (snap, thud, ting, chime, whoosh, boom, crackle,
+// pop, pluck, strum) - cards - mistakes and locks - obstacles - specials and
+// boosters - interface - stars and jingles - voice-over murmur - the catalogue.
 #include <algorithm>
 #include <array>
 #include <cmath>
