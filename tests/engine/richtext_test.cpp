@@ -21,7 +21,7 @@ std::string Describe(const RichText& rt) {
         switch (r.Kind) {
             case RunKind::Text: out.append("'").append(r.Text).append("'"); break;
             case RunKind::Emoji: out.append("[e:").append(r.Text).append("]"); break;
-            case RunKind::Sprite: out += "{" + std::to_string(r.SpriteIndex) + "}"; break;
+            case RunKind::Sprite: out.append("{").append(std::to_string(r.SpriteIndex)).append("}"); break;
             case RunKind::LineBreak: out += "|"; break;
         }
     }
