@@ -203,16 +203,20 @@ TEST_F(TextTest, VisibleCharacterCountHidesTheRest) {
     ASSERT_EQ(same.Width, all.Width);
     EXPECT_EQ(0, std::memcmp(same.Surface->pixels, all.Surface->pixels, static_cast<size_t>(all.Surface->pitch) * all.Height));
 
-    // Six characters: the sprite and the last letters are gone, the layout is not.
-    s.MaxVisibleCharacters = 6;
+    // Five characters: the cut falls inside "def"; the sprite and the last letters are gone, the
+    // layout is not.
+    s.MaxVisibleCharacters = 5;
     RenderedText part = TextSystem::Render(s);
     ASSERT_TRUE(part.Surface);
     EXPECT_TRUE(part.Sprites.empty());
     EXPECT_EQ(part.OffsetX, all.OffsetX);
     EXPECT_EQ(part.Metrics.Lines[0].Width, all.Metrics.Lines[0].Width);
-    float sixWide = TextSystem::Measure(Style("abcdef", 30)).Width;
-    EXPECT_LE(InkColumns(part).second + part.OffsetX, sixWide + 1);
-    EXPECT_GT(InkColumns(all).second + all.OffsetX, sixWide + 10);
+    float fiveWide = TextSystem::Measure(Style("abcde", 30)).Width;
+    float fourWide = TextSystem::Measure(Style("abcd", 30)).Width;
+    int lastInk = InkColumns(part).second + part.OffsetX;
+    EXPECT_LE(lastInk, fiveWide + 1);
+    EXPECT_GT(lastInk, fourWide);
+    EXPECT_GT(InkColumns(all).second + all.OffsetX, fiveWide + 10);
 
     s.MaxVisibleCharacters = 0;
     EXPECT_FALSE(TextSystem::Render(s).Surface);
