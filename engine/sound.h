@@ -1,0 +1,83 @@
+#pragma once
+// The sound manager: named sound groups with variations, and music playlists,
+// on SDL_mixer. Clips come from the synthesizer (engine/synth.h), made by
+// worker threads at Init; until they are ready, plays are dropped silently
+// (a requested playlist waits and starts when ready).
+//
+// Volumes: a voice plays at master x group volume x volume factor x its fade,
+// clamped to 0..1; music at playlist volume x the playlists' fader x its
+// cross-fade. Fades and delays advance in Update, once per frame, in real
+// seconds. Without an audio device the manager runs silently: every call is
+// accepted, nothing sounds, and History still records what would have played.
+// An unknown group or playlist is logged once and otherwise ignored.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lh {
+
+enum class SoundOutput { Device, Silent };
+
+struct SoundSettings {
+    SoundOutput Output = SoundOutput::Device;  // Silent: never opens a device (headless runs)
+    int Channels = 32;                         // mixing channels for effects
+    bool ReuseClips = true;                    // false makes the clips again (to watch the warm-up)
+};
+
+// One started sound, for tests and the headless driver.
+struct SoundPlay {
+    std::string Group;
+    std::string Variation;
+    float VolumeFactor = 1.0f;
+    double Time = 0.0;  // the manager's clock (sum of Update times) when it started
+};
+
+namespace Sound {
+
+// Opens audio and starts making the clips. Returns whether a device opened;
+// on failure it logs once and carries on silently.
+bool Init(const SoundSettings& settings = {});
+void Shutdown();
+bool IsInitialized();
+bool HasDevice();
+// True once the clips are made (at once when silent). Polling also installs them.
+bool IsReady();
+// Blocks until ready; for tools and tests.
+void WaitUntilReady();
+// Counts down delays, runs fades and forgets finished voices.
+void Update(float realSeconds);
+
+// Plays one variation of a group: empty variation takes the next in turn.
+void Play(std::string_view group);
+void Play(std::string_view group, float volumeFactor, std::string_view variation = {}, float delaySeconds = 0.0f);
+// Stops a group's voices (and its pending delayed plays), with an optional fade.
+void StopGroup(std::string_view group, float fadeSeconds = 0.0f);
+// Fades out everything playing in a group over a time, then stops it.
+void FadeOutGroup(std::string_view group, float seconds);
+void SetGroupVolume(std::string_view group, float volume);
+float GroupVolume(std::string_view group);
+// Loudest effective volume among the group's playing voices; 0 when none.
+float GroupLevel(std::string_view group);
+
+float MasterVolume();
+void SetMasterVolume(float volume);
+float PlaylistVolume();
+void SetPlaylistVolume(float volume);
+
+// Cross-fades to a playlist (the music tracks: "map", "level"); the same one again is a no-op.
+void PlayPlaylist(std::string_view name, float fadeSeconds = 1.0f);
+void StopPlaylist(float fadeSeconds = 1.0f);
+// Moves the fader of all playlists to a volume over a time.
+void FadePlaylistsToVolume(float volume, float seconds);
+// The playlist playing or waiting to play; empty when none.
+const std::string& CurrentPlaylist();
+// Effective volume of the current playlist's music now; 0 when none sounds.
+float MusicLevel();
+
+// The last plays, oldest first (at most a few hundred).
+const std::vector<SoundPlay>& History();
+void ClearHistory();
+bool WasPlayed(std::string_view group);
+
+}  // namespace Sound
+}  // namespace lh
