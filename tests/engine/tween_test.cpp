@@ -4,6 +4,7 @@
 
 #include "engine/ease.h"
 #include "engine/random.h"
+#include "engine/time.h"
 #include "engine/world.h"
 
 namespace lh {
