@@ -132,6 +132,11 @@ struct ListRef {
 };
 
 class RecordVisitor {
+    template <class T>
+    struct IsVector : std::false_type {};
+    template <class T, class A>
+    struct IsVector<std::vector<T, A>> : std::true_type {};
+
 public:
     virtual ~RecordVisitor() = default;
     bool Writing() const { return _writing; }
@@ -144,6 +149,7 @@ public:
         } else if constexpr (Record<T>) {
             Nested(key, RecordRef::Of(value));
         } else {
+            static_assert(IsVector<T>::value, "a record field must be a value, a record or a std::vector of them");
             List(key, ListRef::Of(value));
         }
     }
