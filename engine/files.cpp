@@ -47,7 +47,7 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 std::string DefaultDataDir() {
     std::string env = Env("LANTERN_HOLLOW_DATA_DIR");
     if (!env.empty()) return env;
-    // The base directory specification ignores relative values.
+    // XDG_DATA_HOME counts only when absolute.
     std::string xdg = Env("XDG_DATA_HOME");
     if (!xdg.empty() && xdg[0] == '/') return Files::Join(xdg, "lantern-hollow");
     std::string home = Env("HOME");
