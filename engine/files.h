@@ -1,0 +1,77 @@
+#pragma once
+// Files and folders: the persistent data folder, the packaged resources and
+// the streaming assets beside them, whole-file reads and safe whole-file writes.
+//
+// Data folder: Files::SetDataDir (the --data-dir option), else the environment
+// variable LANTERN_HOLLOW_DATA_DIR (tests), else $XDG_DATA_HOME/lantern-hollow,
+// else ~/.local/share/lantern-hollow. It is created when first asked for.
+// Resources: Files::SetResourceDir, else LANTERN_HOLLOW_RESOURCE_DIR, else
+// <executable dir>/share/lantern-hollow (a build tree), else
+// <executable dir>/../share/lantern-hollow (an installed game).
+//
+// A write goes to a temporary file in the same folder, is flushed to disk and
+// then renamed over the old file, so the old file stays whole until the new
+// one is complete. Errors come back as text; nothing here throws.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lh {
+
+struct FileResult {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+    static FileResult Fail(std::string text) { return {false, std::move(text)}; }
+};
+
+enum class ListKind { Files, Folders, Both };
+
+namespace Files {
+
+const std::string& DataDir();
+// An empty dir goes back to the default.
+void SetDataDir(std::string dir);
+const std::string& ResourceDir();
+void SetResourceDir(std::string dir);
+std::string StreamingAssetsDir();
+// The folder of the running executable; "" when it cannot be found.
+const std::string& ExecutableDir();
+
+// "a" + "/" + "b", without doubling the separator.
+std::string Join(std::string_view folder, std::string_view name);
+
+std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
+FileResult WriteText(const std::string& path, std::string_view text);
+
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
+// Creates the folder and any missing parents; an existing folder is fine.
+FileResult CreateFolder(const std::string& path);
+// A file, or an empty folder.
+FileResult Remove(const std::string& path);
+// Renames, replacing a file at the destination.
+FileResult Move(const std::string& from, const std::string& to);
+// Names (not paths) in the folder matching a glob pattern such as "*.txt",
+// sorted; an unreadable folder lists nothing.
+std::vector<std::string> List(const std::string& folder, std::string_view pattern = "*",
+                              ListKind kind = ListKind::Files);
+
+// Tests: called after the temporary file is complete and before the rename;
+// returning true makes the write fail there. An empty function removes it.
+void SetWriteFailureHook(std::function<bool(const std::string& path)> hook);
+
+}  // namespace Files
+
+namespace Resources {
+// A packaged text resource by name: "Levels/042b" is <resources>/levels/042b.txt.
+// The name is tried as given, then with its folder part lower-cased, then all
+// lower-cased; then as a file name that already has its extension.
+std::optional<std::string> LoadText(std::string_view name);
+// The path LoadText would read, if the resource exists.
+std::optional<std::string> Find(std::string_view name);
+}  // namespace Resources
+
+}  // namespace lh
