@@ -48,7 +48,6 @@ struct InputState {
     ObjectRef DragTarget;
     Vec2 PressPosition;
     bool Dragging = false;
-    long LastFrame = -1;
 };
 InputState g_input;
 
@@ -204,6 +203,8 @@ QueuedEvent& Push(QueuedEvent::Kind kind) {
 }
 }  // namespace
 
+void Input::Reset() { g_input = InputState{}; }
+
 void Input::QueuePointerMove(Vec2 screen) { Push(QueuedEvent::Kind::Move).Position = screen; }
 void Input::QueuePointerButton(int button, bool down) {
     QueuedEvent& e = Push(QueuedEvent::Kind::Button);
@@ -226,13 +227,6 @@ void Input::QueueScroll(float amount) {
 
 void World::ProcessInput() {
     auto& s = g_input;
-    if (s.LastFrame > Time::FrameCount() || Time::FrameCount() == 0) {
-        // A new world: forget the last one's pointer state.
-        auto queue = std::move(s.Queue);
-        s = InputState{};
-        s.Queue = std::move(queue);
-    }
-    s.LastFrame = Time::FrameCount();
     s.WentDown = {};
     s.WentUp = {};
     s.KeyDown = {};

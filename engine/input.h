@@ -57,6 +57,8 @@ struct Input {
     static void QueueKey(Key key, bool down);
     static void QueueText(std::string_view utf8);
     static void QueueScroll(float amount);
+    // Forgets every pressed key, button and queued event (a new world starts clean).
+    static void Reset();
 };
 
 }  // namespace lh

@@ -150,6 +150,7 @@ World::World() {
     if (g_world) Debug::LogError("A second world was created; the first one stays current");
     if (!g_world) g_world = this;
     g_time = TimeState{};
+    Input::Reset();
     _slots.reserve(1024);
     _behaviours.reserve(1024);
     _scenes.push_back({0, "DontDestroyOnLoad"});
@@ -425,6 +426,8 @@ void World::FixedStep() {
 
 void World::Frame(float realSeconds) {
     realSeconds = std::max(0.0f, realSeconds);
+    // Counted at the start, so a wait registered between frames resumes in the next one.
+    g_time.FrameCount++;
     ProcessSceneRequests();
     float unscaled = std::min(realSeconds, Time::MaximumDeltaTime);
     float scaled = unscaled * g_time.TimeScale;
@@ -462,7 +465,6 @@ void World::Frame(float realSeconds) {
     if (_drawer) _drawer();
     _sequences.ResumeEndOfFrame();
     ProcessDestroys();
-    g_time.FrameCount++;
 }
 
 void World::Advance(float seconds, float frameRate) {

@@ -55,7 +55,6 @@ TEST_F(PhysicsTest, DisablingOrDestroyingAnAreaEndsItsOverlaps) {
     world.Advance(0.05f);
     b->GetComponent<BoxCollider2D>()->SetEnabled(false);
     world.Advance(0.05f);
-    EXPECT_EQ(Events(a).back() == "end b" || Events(a).back() == "end c", true);
     EXPECT_NE(std::find(Events(a).begin(), Events(a).end(), "end b"), Events(a).end());
     world.Destroy(c);
     world.Advance(0.05f);

@@ -45,7 +45,7 @@ struct WorldTest : ::testing::Test {
         std::vector<std::string> out;
         for (auto& c : calls)
             for (auto& k : kinds)
-                if (c.size() > k.size() && c.compare(c.size() - k.size(), k.size(), k) == 0) out.push_back(c);
+                if (c.substr(c.find('.') + 1) == k) out.push_back(c);
         return out;
     }
 };
@@ -172,7 +172,9 @@ TEST_F(WorldTest, WorldTransformsFollowTheParentChain) {
     EXPECT_NEAR(b->Position().x, 100, 1e-3);
     EXPECT_NEAR(b->Position().y, 20, 1e-3);
     b->SetParent(a, false);
-    EXPECT_NEAR(b->LocalPosition().x, 50, 1e-3) << "local kept: now relative to a";
+    EXPECT_NEAR(b->LocalPosition().x, 150, 1e-3) << "the local position under c is kept";
+    EXPECT_NEAR(b->Position().x, 120, 1e-3) << "and now reads relative to a (turned 90, scaled 2)";
+    EXPECT_NEAR(b->Position().y, 300, 1e-3);
 }
 
 TEST_F(WorldTest, FindByPathNameAndSiblingOrder) {
