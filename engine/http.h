@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sequence.h"
+
 namespace lh {
 
 struct HttpReply {
@@ -97,6 +99,11 @@ void Shutdown();
 
 // The version in the User-Agent "LanternHollow/<version>".
 void SetAppVersion(std::string_view version);
+
+// For timed sequences: co_await Http::Reply(request); then read request->Reply().
+inline WaitUntil Reply(HttpRequestPtr request) {
+    return WaitUntil([request] { return !request || request->IsDone(); });
+}
 }  // namespace Http
 
 }  // namespace lh

@@ -1,4 +1,6 @@
 #include "engine/http.h"
+#include "engine/services.h"
+#include "engine/world.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -491,6 +493,31 @@ TEST_F(HttpTest, FireAndForgetRequestStillCallsBack) {
     EXPECT_EQ(delivery.Calls, 1);
     EXPECT_EQ(delivery.Seen.Body, HelloBody);
     EXPECT_TRUE(watch.expired());
+}
+
+Task FetchInSequence(std::string url, std::string* body) {
+    HttpRequestPtr request = Http::Get(url);
+    co_await Http::Reply(request);
+    *body = request->Reply().Body;
+}
+
+TEST_F(HttpTest, ASequenceAwaitsTheReplyWhileFramesRun) {
+    struct Host : Behaviour {};
+    World world;
+    InstallEngineServices(world, {.Sound = false});
+    auto* host = world.CreateObject("host")->AddComponent<Host>();
+    world.Frame(0);
+    std::string body;
+    SequenceHandle h = host->StartSequence(FetchInSequence(Url("/hello"), &body));
+    int frames = 0;
+    while (h.IsRunning() && frames < 500) {
+        world.Frame(1.0f / 60);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_GT(frames, 0);
+    EXPECT_FALSE(body.empty());
 }
 
 TEST_F(HttpTest, ShutdownAbortsPendingAndHttpStartsAgain) {
