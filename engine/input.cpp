@@ -160,18 +160,22 @@ void HandleButton(World& w, int button, bool down) {
 
 }  // namespace
 
+namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t c = 0; c < a.size(); ++c)
+        if (std::tolower(static_cast<unsigned char>(a[c])) != std::tolower(static_cast<unsigned char>(b[c])))
+            return false;
+    return true;
+}
+}  // namespace
+
 Key KeyFromName(std::string_view name) {
-    for (size_t i = 0; i < std::size(KeyNames); ++i) {
-        std::string_view k = KeyNames[i];
-        if (k.size() != name.size()) continue;
-        bool same = true;
-        for (size_t c = 0; c < k.size() && same; ++c)
-            same = std::tolower(static_cast<unsigned char>(k[c])) == std::tolower(static_cast<unsigned char>(name[c]));
-        if (same) return static_cast<Key>(i);
-    }
+    for (size_t i = 0; i < std::size(KeyNames); ++i)
+        if (SameIgnoringCase(KeyNames[i], name)) return static_cast<Key>(i);
     // Common aliases.
-    if (name == "Enter") return Key::Return;
-    if (name == "Esc") return Key::Escape;
+    if (SameIgnoringCase(name, "Enter")) return Key::Return;
+    if (SameIgnoringCase(name, "Esc")) return Key::Escape;
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<Key>(int(Key::Alpha0) + name[0] - '0');
     return Key::Unknown;
 }
