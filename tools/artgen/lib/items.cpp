@@ -1,0 +1,4 @@
+#include "lib/atlas.h"
+namespace lh::art {
+void AddItemRecipes(std::vector<Recipe>&) {}
+}
