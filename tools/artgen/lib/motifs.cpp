@@ -54,7 +54,7 @@ void PaperLantern(cairo_t* cr, double cx, double top, double size, Rgb c, bool g
 }
 
 void Flame(cairo_t* cr, double cx, double base, double w, double h) {
-    Glow(cr, cx, base - h * 0.4, h * 0.85, Pal::Gold, 0.4);
+    Glow(cr, cx, base - h * 0.45, h * 0.6, Pal::Gold, 0.4);
     for (int layer = 0; layer < 3; ++layer) {
         const double k = 1.0 - layer * 0.3;
         const Rgb c = layer == 0 ? Hex(0xff6a1a) : (layer == 1 ? Hex(0xffb32e) : Hex(0xfff4c0));

@@ -74,7 +74,7 @@ void Ribbon(cairo_t* cr, int w, int h, Rgb c) {
         cairo_line_to(cr, inner, top + 12);
         cairo_line_to(cr, inner, bottom + 8);
         cairo_line_to(cr, edge, bottom + 8);
-        cairo_line_to(cr, edge - s * -16, (top + bottom) / 2 + 10);
+        cairo_line_to(cr, edge - s * 16, (top + bottom) / 2 + 10);
         cairo_close_path(cr);
         Colour(cr, Darken(c, 0.3));
         cairo_fill(cr);
