@@ -42,7 +42,7 @@ std::vector<Placement> Pack(const std::vector<Recipe>& recipes, int& pageCount) 
             y += shelf;
             shelf = 0;
         }
-        if (y + h > PageSize) {
+        if (y + h > PageHeightLimit) {
             ++page;
             x = y = shelf = 0;
             pageCount = page + 1;
@@ -59,7 +59,7 @@ std::vector<Placement> Pack(const std::vector<Recipe>& recipes, int& pageCount) 
 namespace {
 
 cairo_surface_t* Render(const Recipe& r) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.W, r.H);
+    cairo_surface_t* s = cairo_image_surface_create(r.Opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, r.W, r.H);
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     r.Draw(cr, r.W, r.H);
@@ -79,7 +79,7 @@ int PageHeight(const std::vector<Recipe>& recipes, const std::vector<Placement>&
     int h = 4;
     for (size_t i = 0; i < recipes.size(); ++i)
         if (places[i].Page == page) h = std::max(h, places[i].Y + recipes[i].H + PagePadding);
-    return std::min(PageSize, (h + 3) / 4 * 4);
+    return std::min(PageHeightLimit, (h + 3) / 4 * 4);
 }
 
 void ContactSheet(const std::vector<Recipe>& recipes, const std::vector<cairo_surface_t*>& pictures,
@@ -132,7 +132,7 @@ bool Generate(const GenerateOptions& options, std::string& error) {
     const std::vector<Recipe> recipes = AllRecipes();
     for (size_t i = 0; i < recipes.size(); ++i) {
         const Recipe& r = recipes[i];
-        if (r.W <= 0 || r.H <= 0 || r.W > PageSize || r.H > PageSize || !r.Draw) {
+        if (r.W <= 0 || r.H <= 0 || r.W > PageSize || r.H > PageSize || (!r.OwnFile && r.H > PageHeightLimit) || !r.Draw) {
             error = "bad recipe " + r.Name;
             return false;
         }

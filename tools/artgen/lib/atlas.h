@@ -21,6 +21,7 @@ struct Recipe {
     std::array<int, 4> Slices{};  // left right top bottom; all zero when not a sliced frame
     bool OwnFile = false;         // big pictures get their own PNG
     DrawFn Draw;
+    bool Opaque = false;  // drawn without alpha (backgrounds): smaller, faster PNGs
 };
 
 // Recipe families, one source each.
@@ -32,6 +33,8 @@ void AddUiRecipes(std::vector<Recipe>& out);
 std::vector<Recipe> AllRecipes();
 
 inline constexpr int PageSize = 4096;
+// Pages are kept half height so several can be compressed at once.
+inline constexpr int PageHeightLimit = 2048;
 inline constexpr int PagePadding = 2;
 
 struct Placement {

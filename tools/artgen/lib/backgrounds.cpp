@@ -323,14 +323,15 @@ void DrawScene(cairo_t* cr, int w, int h, const Scene& s) {
 void AddBackgroundRecipes(std::vector<Recipe>& out) {
     for (int i = 1; i <= BackgroundCount; ++i)
         out.push_back({"bk" + std::to_string(i), 1920, 1080, 1, 0.5, 0.5, {}, true,
-                       [i](cairo_t* cr, int w, int h) { DrawScene(cr, w, h, SceneOf(i)); }});
+                       [i](cairo_t* cr, int w, int h) { DrawScene(cr, w, h, SceneOf(i)); }, true});
     out.push_back({"storymap", 3840, 1080, 1, 0.5, 0.5, {}, true, [](cairo_t* cr, int w, int h) {
                        Scene s = SceneOf(1);
                        s.Graves = 16;
                        s.Seed = 77;
                        s.MoonX = 0.12;
                        DrawScene(cr, w, h, s);
-                   }});
+                   },
+                   true});
 }
 
 }  // namespace lh::art

@@ -799,8 +799,12 @@ void AddItemRecipes(std::vector<Recipe>& out) {
     out.push_back({"ice", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Ice(cr, w, h); }});
     out.push_back({"root", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Root(cr, w, h); }});
     out.push_back({"lock", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) {
+                       cairo_save(cr);
+                       CardOutline(cr, w, h);
+                       cairo_clip(cr);
                        Chain(cr, -10, 30, w + 10, h - 30);
                        Chain(cr, w + 10, 30, -10, h - 30);
+                       cairo_restore(cr);
                        Padlock(cr, w / 2.0, h / 2.0 - 4, 1.3);
                    }});
     out.push_back({"fire", 240, 260, 2, 0.5, 1.0, {}, false, [](cairo_t* cr, int w, int h) {
