@@ -1,6 +1,8 @@
 // lh_artgen OUTDIR [--contact-sheet FILE] [--threads N]: draws the game's atlas into OUTDIR.
 #include "lib/atlas.h"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,7 +30,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!lh::art::Generate(options, error)) {
+    const bool ok = lh::art::Generate(options, error);
+    // Drop cairo's font caches so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    if (!ok) {
         std::fprintf(stderr, "lh_artgen: %s\n", error.c_str());
         return 1;
     }
