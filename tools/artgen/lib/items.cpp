@@ -448,7 +448,7 @@ void Tesla(cairo_t* cr, double w, double h) {
     Colour(cr, Hex(0x7a3a12), 0.7);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    Glow(cr, cx, 50, 70, Hex(0x7ff7ff), 0.7);
+    Glow(cr, cx, 50, 48, Hex(0x7ff7ff), 0.7);
     cairo_arc(cr, cx, 50, 26, 0, Tau);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - 8, 42, 2, cx, 50, 26);
     cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
