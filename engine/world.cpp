@@ -322,19 +322,21 @@ void World::DestroyTree(GameObject* obj) {
     if (obj->_destroying) return;
     for (size_t i = 0; i < obj->_children.size(); ++i) DestroyTree(obj->_children[i]);
     obj->_destroying = true;
-    for (auto& c : obj->_components) {
-        Behaviour* b = c.get();
-        b->_destroying = true;
-        if (b->_enabledCalled) {
-            b->_enabledCalled = false;
-            _sequences.StopOwnedBy(b);
-            b->OnDisable();
-        }
-        _sequences.StopOwnedBy(b);
-        if (b->_awoken) b->OnDestroy();
-        if (auto* box = dynamic_cast<BoxCollider2D*>(b)) _physics.EndOverlapsOf(box);
-    }
+    for (auto& c : obj->_components) SayGoodbye(c.get());
     obj->_activeInHierarchy = false;
+}
+
+// Disabled and destroyed callbacks of one behaviour; its sequences stop and its area's overlaps end.
+void World::SayGoodbye(Behaviour* b) {
+    b->_destroying = true;
+    if (b->_enabledCalled) {
+        b->_enabledCalled = false;
+        _sequences.StopOwnedBy(b);
+        b->OnDisable();
+    }
+    _sequences.StopOwnedBy(b);
+    if (b->_awoken) b->OnDestroy();
+    if (auto* box = dynamic_cast<BoxCollider2D*>(b)) _physics.EndOverlapsOf(box);
 }
 
 void World::FreeTree(GameObject* obj) {
@@ -376,14 +378,7 @@ void World::ProcessDestroys() {
         for (Behaviour* b : list) {
             GameObject* o = b->_object;
             if (!o || b->_destroying) continue;
-            b->_destroying = true;
-            if (b->_enabledCalled) {
-                b->_enabledCalled = false;
-                _sequences.StopOwnedBy(b);
-                b->OnDisable();
-            }
-            _sequences.StopOwnedBy(b);
-            if (b->_awoken) b->OnDestroy();
+            SayGoodbye(b);
             std::replace(_behaviours.begin(), _behaviours.end(), b, static_cast<Behaviour*>(nullptr));
             std::erase(_pendingStart, b);
             _behavioursDirty = true;
@@ -526,6 +521,15 @@ void World::ProcessSceneRequests() {
     }
 }
 
+void World::DestroyRootsWhere(const std::function<bool(const GameObject*)>& doomed) {
+    std::vector<GameObject*> roots;
+    for (auto* r : _roots)
+        if (doomed(r)) roots.push_back(r);
+    for (auto* r : roots) DestroyTree(r);
+    for (auto* r : roots) FreeTree(r);
+    std::erase(_behaviours, nullptr);
+}
+
 bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) { return BuildScene(name, mode); }
 
 bool World::BuildScene(const std::string& name, LoadSceneMode mode) {
@@ -536,12 +540,7 @@ bool World::BuildScene(const std::string& name, LoadSceneMode mode) {
     }
     if (mode == LoadSceneMode::Single) {
         for (auto& hook : _sceneChangeHooks) hook();
-        std::vector<GameObject*> doomed;
-        for (auto* r : _roots)
-            if (r->_sceneId != 0) doomed.push_back(r);
-        for (auto* r : doomed) DestroyTree(r);
-        for (auto* r : doomed) FreeTree(r);
-        std::erase(_behaviours, nullptr);
+        DestroyRootsWhere([](const GameObject* r) { return r->_sceneId != 0; });
         std::erase_if(_scenes, [](const SceneInfo& s) { return s.Id != 0; });
     }
     int id = _nextSceneId++;
@@ -564,12 +563,7 @@ void World::UnloadScene(const std::string& name) {
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const SceneInfo& s) { return s.Name == name && s.Id; });
     if (it == _scenes.end()) return;
     int id = it->Id;
-    std::vector<GameObject*> doomed;
-    for (auto* r : _roots)
-        if (r->_sceneId == id) doomed.push_back(r);
-    for (auto* r : doomed) DestroyTree(r);
-    for (auto* r : doomed) FreeTree(r);
-    std::erase(_behaviours, nullptr);
+    DestroyRootsWhere([id](const GameObject* r) { return r->_sceneId == id; });
     _scenes.erase(std::find_if(_scenes.begin(), _scenes.end(), [&](const SceneInfo& s) { return s.Id == id; }));
     if (_activeSceneId == id) {
         _activeSceneId = _scenes.size() > 1 ? _scenes.back().Id : 0;

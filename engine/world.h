@@ -179,6 +179,8 @@ private:
     void FixedStep();
     void ProcessDestroys();
     void DestroyTree(GameObject* obj);
+    void SayGoodbye(Behaviour* b);
+    void DestroyRootsWhere(const std::function<bool(const GameObject*)>& doomed);
     void FreeTree(GameObject* obj);
     void ProcessSceneRequests();
     bool BuildScene(const std::string& name, LoadSceneMode mode);
