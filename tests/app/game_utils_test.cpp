@@ -7,6 +7,9 @@
 #include "app/save_data.h"
 #include "engine/localization.h"
 #include "engine/log.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+#include "engine/world.h"
 
 namespace lh {
 namespace {
@@ -186,6 +189,83 @@ TEST(GameUtilsTest, ShuffleKeepsTheElementsAndSwapExchanges) {
     std::vector<int> two = {1, 2};
     GameUtils::Swap(two, 0, 1);
     EXPECT_EQ(two, (std::vector<int>{2, 1}));
+}
+
+// Something that draws with an alpha and plays particles, as sprites and
+// effects will.
+struct FakeSprite : Behaviour, ParticlePlayback {
+    float Alpha = 1;
+    float Red = 0.25f;
+    int Plays = 0;
+    int Stops = 0;
+    bool GetTweenValue(TweenProperty p, float* out) const override {
+        if (p != TweenProperty::Alpha) return false;
+        out[0] = Alpha;
+        return true;
+    }
+    bool SetTweenValue(TweenProperty p, const float* in) override {
+        if (p != TweenProperty::Alpha) return false;
+        Alpha = in[0];
+        return true;
+    }
+    void PlayParticles() override { ++Plays; }
+    void StopParticles() override { ++Stops; }
+};
+
+struct HierarchyTest : ::testing::Test {
+    World world;
+    GameObject* root = nullptr;
+    GameObject* shadow = nullptr;
+    GameObject* hiddenShadow = nullptr;
+    GameObject* body = nullptr;
+    void SetUp() override {
+        root = world.CreateObject("card");
+        shadow = world.CreateObject("card_shadow", root);
+        body = world.CreateObject("body", root);
+        hiddenShadow = world.CreateObject("shadow_small", body);
+        for (GameObject* o : {root, shadow, body, hiddenShadow}) o->AddComponent<FakeSprite>();
+        hiddenShadow->SetActive(false);
+        world.Frame(0);
+    }
+    static FakeSprite* Sprite(GameObject* o) { return o->GetComponent<FakeSprite>(); }
+};
+
+TEST_F(HierarchyTest, ShadowsHideAndFadeBackIn) {
+    hiddenShadow->SetActive(true);
+    GameUtils::DisableShadows(root);
+    EXPECT_FALSE(shadow->ActiveSelf());
+    EXPECT_FALSE(hiddenShadow->ActiveSelf());
+    EXPECT_TRUE(body->ActiveSelf());
+
+    GameUtils::FadeInShadows(root);
+    EXPECT_TRUE(shadow->ActiveSelf());
+    EXPECT_TRUE(hiddenShadow->ActiveSelf());
+    EXPECT_FLOAT_EQ(Sprite(shadow)->Alpha, 0);
+    EXPECT_FLOAT_EQ(Sprite(body)->Alpha, 1);
+    world.Advance(1.9f);
+    EXPECT_FLOAT_EQ(Sprite(shadow)->Alpha, 0) << "the fade waits 2 s";
+    world.Advance(1.5f);
+    EXPECT_FLOAT_EQ(Sprite(shadow)->Alpha, 1);
+    EXPECT_FLOAT_EQ(Sprite(hiddenShadow)->Alpha, 1);
+    EXPECT_FLOAT_EQ(Sprite(shadow)->Red, 0.25f);
+}
+
+TEST_F(HierarchyTest, LayersAndParticlesReachHiddenDescendants) {
+    GameUtils::SetLayer(root, 5, false);
+    EXPECT_EQ(root->Layer, 5);
+    EXPECT_EQ(hiddenShadow->Layer, 0);
+    GameUtils::SetLayer(root, 7, true);
+    for (GameObject* o : {root, shadow, body, hiddenShadow}) EXPECT_EQ(o->Layer, 7) << o->Name;
+
+    GameUtils::StopAllParticles(root);
+    GameUtils::PlayAllParticles(body);
+    EXPECT_EQ(Sprite(hiddenShadow)->Stops, 1);
+    EXPECT_EQ(Sprite(hiddenShadow)->Plays, 1);
+    EXPECT_EQ(Sprite(shadow)->Plays, 0);
+    GameUtils::ChangeAlpha(body, 0.5f);
+    EXPECT_FLOAT_EQ(Sprite(body)->Alpha, 0.5f);
+    GameUtils::SetLayer(nullptr, 1, true);
+    GameUtils::ChangeAlpha(nullptr, 1);
 }
 
 }  // namespace
