@@ -1,0 +1,255 @@
+#pragma once
+// The save root and every record under it. The JSON keys are the field names,
+// in declaration order (base record first), so the order of the fields below
+// is the order of the keys in "save.sav" and must not change.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/record.h"
+
+namespace lh {
+
+// One carried booster card, with the keys a card has in every file. The
+// card-table's own card record replaces this one when the two meet; until then
+// it only has to round-trip.
+struct CardSaveStub {
+    int32_t CardType = 0;  // the card kind, as its number
+    int CardNumber = 1;
+    bool Flipped = false;
+    Vec3 Position;
+    Vec3 Rotation;
+    std::string Obstacle;
+    bool FixedCard = false;
+    std::string CharInCard;
+
+    void Fields(RecordVisitor& v);
+};
+
+// The character printed on each rank (Card1 the ace ... Card13 the king), as
+// the number in the character's sprite name.
+struct CardCharConfig {
+    int Card1 = 11;
+    int Card2 = 1;
+    int Card3 = 4;
+    int Card4 = 36;
+    int Card5 = 48;
+    int Card6 = 7;
+    int Card7 = 25;
+    int Card8 = 46;
+    int Card9 = 20;
+    int Card10 = 16;
+    int Card11 = 10;
+    int Card12 = 35;
+    int Card13 = 21;
+
+    bool IsUsing(int charNumber) const;
+    // A card outside 1 to 13 changes nothing.
+    void SetCardChar(int card, int cardchar);
+    // The character on a rank; 0 outside 1 to 13.
+    int GetCardChar(int card) const;
+
+    void Fields(RecordVisitor& v);
+
+private:
+    int* Slot(int card);
+};
+
+struct StoreItemSave {
+    std::string Name;
+    int BoughtItem = -1;  // the variant built, 1 to 3; 0 or less: not built
+    int Locked = -1;      // 0: unlocked
+
+    bool IsBought() const { return BoughtItem > 0; }
+    bool IsLocked() const { return Locked != 0; }
+    void UnLock() { Locked = 0; }
+
+    void Fields(RecordVisitor& v);
+};
+
+struct BoosterSave {
+    int32_t CardType = 0;  // the card kind, as its number
+    int Qtde = 0;
+    bool Locked = true;
+    bool ShowedUnlockedMessage = false;
+
+    void Fields(RecordVisitor& v);
+};
+
+struct LevelProgress {
+    int Cards = -1;
+    bool Completed = false;
+    int level = -1;
+    bool Locked = true;
+    bool Played = false;
+    int Stars = 0;
+    float Time = -1;
+
+    void Fields(RecordVisitor& v);
+};
+
+struct PlayerDialog {
+    std::vector<std::string> Dialogs;
+
+    void Fields(RecordVisitor& v);
+};
+
+struct PlayerHelp {
+    bool Tesla = false;
+    bool Dynamite = false;
+    bool Deck = false;
+    bool FirstMistake = false;
+    bool GoldenSkull = false;
+    bool HammerRock = false;
+    bool HelpLowerHigherCard = false;
+    bool KeyLock = false;
+    bool Rocket = false;
+    bool Task1 = false;
+    bool Task2 = false;
+    bool Vine = false;
+    bool WaterFire = false;
+
+    void Fields(RecordVisitor& v);
+};
+
+// The key that marks a special card as collected: "7_2_-1_Dynamite" for level
+// 7, position (2.6, -1.4) and the kind named "Dynamite". The position is cut
+// toward zero, so -0.9 and 0.9 give the same key.
+std::string FoundCardKey(int activeLevel, float x, float y, std::string_view cardTypeName);
+
+struct PlayerSaveData {
+    int Gold = 0;
+    int Diamond = 0;
+    lh::CardCharConfig CardCharConfig;
+    float LevelScrollY = 0;
+    std::vector<lh::StoreItemSave> StoreItemSaveList;
+    std::string Name;
+    int ActiveLevel = 1;
+    int ActiveLevelFileName = 0;
+    int UnlockedLevel = 1;
+    int NeedShowAd = 0;
+    bool Ending = false;
+    std::vector<lh::BoosterSave> BoostersSave;
+    std::vector<std::string> SpecialCardsAlreadyFound;
+    std::vector<std::string> CharacterFoundList;
+    std::vector<std::string> CharacterFoundListAlreadyShowedAnimation;
+    lh::PlayerDialog PlayerDialog;
+    lh::PlayerHelp PlayerHelp;
+    std::vector<CardSaveStub> PowerUps;
+    std::vector<LevelProgress> Progress;
+    std::string GUID;
+    std::string FacebookUserID;
+    std::string FacebookToken;
+    std::string PlayFabID;
+    int64_t SaveDateTime = 0;
+
+    // Lookups that append a fresh entry with the key set when none matches.
+    // The reference lives until the list next grows.
+    LevelProgress& Level(int levelNumber);
+    lh::BoosterSave& BoosterSave(int32_t cardType);
+    lh::StoreItemSave& StoreItemSave(std::string_view name);
+
+    // The card's key for the active level.
+    std::string FoundCardKey(Vec3 position, std::string_view cardTypeName) const;
+    bool AlreadyCollectedSpecialCard(Vec3 position, std::string_view cardTypeName) const;
+
+    int TotalBoostersUnlocked() const;
+    // Stars of completed levels only.
+    int TotalStars() const;
+
+    void Fields(RecordVisitor& v);
+};
+
+// The thirteen characters a new profile starts with, in the order of the
+// card-face defaults.
+const std::vector<std::string>& StartingCharacters();
+
+struct Player {
+    PlayerSaveData SaveData;
+
+    Player() = default;
+    // A new profile: defaults, the name, a new GUID and the starting characters,
+    // already marked as animated so they never play their arrival.
+    explicit Player(std::string_view name);
+
+    // Every frame for the current profile. A profile without a GUID gets one
+    // and the game is saved through `save`; with cheats on, G gives gold and
+    // diamonds.
+    void Update(bool cheatsEnabled, const std::function<void()>& save);
+
+    LevelProgress& ActiveLevelProgress();
+    // Records the completion of the active level and moves on. Does not save.
+    void NextLevel(int cardsLeftOnTable, float playingSeconds, int totalStars);
+
+    void Fields(RecordVisitor& v);
+};
+
+struct BaseSaveData {
+    bool ShowHelp = true;
+    float MusicVolume = 0.7f;
+    float SfxVolume = 0.7f;
+    int CardDeck = 1;
+    int CardFront = 1;
+    float _MusicVolume = 0;  // the options screen's backup; public, so it is saved too
+    int ActivePlayerIndex = -1;
+    std::string GameLanguage;
+    // Shared, so the controller's current profile survives the list growing.
+    std::vector<std::shared_ptr<Player>> playerList;
+    int ShowRemoveAdsCountToShow = 5;
+    int ShowRemoveAdsCount = 0;
+
+    bool ValidActivePlayerIndex() const;
+    bool TemPlayer(std::string_view text) const;
+
+    // The options screen takes a copy of the four values when it opens and
+    // puts them back when it is cancelled.
+    void Backup();
+    void Restore();
+    // Run after Restore: the card faces redraw and the controller applies the
+    // restored volumes.
+    static void SetRestoreListener(std::function<void(const BaseSaveData&)> listener);
+
+    void Fields(RecordVisitor& v);
+
+private:
+    float _sfxVolumeBackup = 0;
+    int _cardDeckBackup = 0;
+    int _cardFrontBackup = 0;
+};
+
+struct SaveData : BaseSaveData {
+    bool InfiniteGold = false;
+
+    void Fields(RecordVisitor& v);
+};
+
+// Reading and writing "save.sav" in the data folder. The controller calls
+// these; nothing else touches the file.
+namespace SaveFile {
+
+std::string Path();        // "save.sav" in the data folder
+std::string BackupPath();  // "save.sav.bak", the last good file before the latest save
+
+// Does nothing without profiles. Otherwise records the current profile's index
+// and save time, writes the file (the previous good one is kept as the
+// backup) and mirrors "MusicVolume", "SfxVolume" and "Language" into the
+// settings. Returns whether the file was written.
+bool Save(SaveData& root, Player* current);
+
+enum class LoadResult {
+    Loaded,            // from "save.sav"
+    LoadedFromBackup,  // "save.sav" was unreadable; the backup was good
+    NoFile,            // a first start
+    Failed,            // neither file was readable; the bad one was moved aside
+};
+// Applies the file onto root. On failure root keeps what it had. The caller
+// applies the loaded volumes.
+LoadResult Load(SaveData& root);
+
+}  // namespace SaveFile
+
+}  // namespace lh
