@@ -13,6 +13,8 @@ enum class InputContentType { Standard, IntegerNumber, DecimalNumber };
 
 class InputField : public Selectable {
 public:
+    // A field that grows under the pointer would move the text being selected.
+    InputField() { HoverScale = PressScale = 1; }
     Handle<TextLabel> TextComponent;  // shows the text, the caret and the selection
     Handle<TextLabel> Placeholder;    // shown while the text is empty
     int CharacterLimit = 0;           // 0: no limit
