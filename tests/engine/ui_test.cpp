@@ -7,6 +7,7 @@
 #include "engine/physics.h"
 #include "engine/ui_build.h"
 #include "engine/ui_draw.h"
+#include "engine/ui_layout.h"
 #include "engine/world.h"
 
 namespace lh {
@@ -238,6 +239,37 @@ TEST_F(UiTest, TweensDriveRectanglesGraphicsAndGroups) {
     Tween::To([&] { return group->Alpha; }, [&](float a) { group->Alpha = a; }, 0.25f, 0.2f);
     world.Advance(0.5f);
     EXPECT_NEAR(Ui::GroupAlpha(img->Object()), 0.25f, 1e-4f);
+}
+
+TEST_F(UiTest, LayoutsPlaceChildrenAndFitTheirContent) {
+    RectTransform* list = Ui::CreateRect(canvas, "list", {0, 0}, {400, 0});
+    list->AnchorMin = list->AnchorMax = list->Pivot = {0, 1};
+    auto* column = list->Object()->AddComponent<VerticalLayout>();
+    column->Spacing = 10;
+    column->Padding = {20, 20, 5, 5};
+    column->ControlChildWidth = true;
+    list->Object()->AddComponent<ContentSizeFitter>();
+    RectTransform* rows[3];
+    for (int i = 0; i < 3; ++i) rows[i] = Ui::CreateRect(list->Object(), "row" + std::to_string(i), {0, 0}, {50, 100});
+    Ui::CreateRect(list->Object(), "gone", {0, 0}, {50, 100})->Object()->SetActive(false);
+    Ui::RebuildLayoutsNow();
+    EXPECT_NEAR(list->SizeDelta.y, 330, 1e-3f);
+    ExpectRect(rows[0]->CanvasRect(), {20, 1080 - 105, 360, 100});
+    ExpectRect(rows[2]->CanvasRect(), {20, 1080 - 325, 360, 100});
+
+    RectTransform* grid = Ui::CreateRect(canvas, "grid", {0, 0}, {330, 400});
+    auto* g = grid->Object()->AddComponent<GridLayout>();
+    g->Spacing = {10, 10};
+    RectTransform* cells[5];
+    for (int i = 0; i < 5; ++i) cells[i] = Ui::CreateRect(grid->Object(), "cell" + std::to_string(i), {0, 0}, {1, 1});
+    Ui::RebuildLayoutsNow();
+    EXPECT_EQ(g->Columns(330, 5), 3);
+    Rect gr = grid->CanvasRect();
+    ExpectRect(cells[0]->CanvasRect(), {gr.x, gr.y + gr.h - 100, 100, 100});
+    ExpectRect(cells[4]->CanvasRect(), {gr.x + 110, gr.y + gr.h - 210, 100, 100});
+    g->ChildAlignment = LayoutAlign::MiddleCenter;
+    Ui::RebuildLayoutsNow();
+    EXPECT_NEAR(cells[4]->CanvasRect().Center().y, gr.Center().y - 55, 1e-3f);
 }
 
 }  // namespace
