@@ -86,7 +86,13 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     std::erase(g_selectables, this);
     _pressed = false;
-    if (g_focused == this) ClearFocus();
+    // Going down with its object (or the whole world), it tells no one: listeners may be gone.
+    if (g_focused == this) {
+        if (Object()->IsDestroying())
+            g_focused = nullptr;
+        else
+            ClearFocus();
+    }
 }
 
 Selectable::~Selectable() {
