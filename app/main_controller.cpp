@@ -1,0 +1,339 @@
+#include "app/main_controller.h"
+
+#include <cstdio>
+
+#include "engine/analytics.h"
+#include "engine/camera.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/localization.h"
+#include "engine/log.h"
+#include "engine/os.h"
+#include "engine/sound.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui_build.h"
+#include "engine/world.h"
+
+namespace lh {
+
+// ---- MainBase ----
+
+lh::Player* MainBase::Player() {
+    if (Config.UseOnlyEditorPlayer) return EditorPlayer.get();
+    SaveData& root = Root();
+    if (root.ValidActivePlayerIndex()) return root.playerList[static_cast<size_t>(root.ActivePlayerIndex)].get();
+    return nullptr;
+}
+
+void MainBase::SetBlockedUITickCount(float f) {
+    if (f > BlockedUITickCount) BlockedUITickCount = f;
+}
+
+void MainBase::FadeInBlack(std::function<void()> onComplete, float _Alpha) {
+    Image* black = BlackFront.Get();
+    if (!black) {
+        if (onComplete) onComplete();
+        return;
+    }
+    GameObject* o = black->Object();
+    o->SetAsLastSibling();
+    black->Color = {1, 1, 1, 0};
+    o->SetActive(true);
+    Tween::To([black] { return black->Color.a; }, [black](float a) { black->Color.a = a; }, _Alpha, 0.5f, o)
+        .SetEase(Ease::OutSine)
+        .OnComplete([onComplete] {
+            if (onComplete) onComplete();
+        });
+    if (TextLabel* version = BuildVersion.Get(); version && version->Object()->Parent())
+        version->Object()->Parent()->SetAsLastSibling();
+}
+
+void MainBase::FadeOutBlack(std::function<void()> onComplete) {
+    Image* black = BlackFront.Get();
+    if (!black) {
+        if (onComplete) onComplete();
+        return;
+    }
+    GameObject* o = black->Object();
+    o->SetAsLastSibling();
+    black->Color = {1, 1, 1, 1};
+    Handle<Image> handle(black);
+    Tween::To([black] { return black->Color.a; }, [black](float a) { black->Color.a = a; }, 0, 0.3f, o)
+        .SetEase(Ease::InSine)
+        .OnComplete([handle, onComplete] {
+            if (Image* b = handle.Get()) b->Object()->SetActive(false);
+            if (onComplete) onComplete();
+        });
+    if (TextLabel* version = BuildVersion.Get(); version && version->Object()->Parent())
+        version->Object()->Parent()->SetAsLastSibling();
+}
+
+void MainBase::SetMusicVolume(float value) { Root().MusicVolume = value; }
+void MainBase::SetSFXVolume(float value) { Root().SfxVolume = value; }
+void MainBase::SetFullScreen(bool fullScreen) { Os().SetFullScreen(fullScreen); }
+
+void MainBase::StartGame() {
+    if (GameStarted) return;
+    GameStarted = true;
+    Load();
+}
+
+void MainBase::FinishLoading() {
+    Debug::Log("Finishing Loading...");
+    LoadingFinished = true;
+    CreateSharedDialogs();
+}
+
+const std::string& MainBase::GetSaveFolder() {
+    SaveFolder = Files::DataDir();
+    Debug::Log("Save Folder : " + SaveFolder);
+    return SaveFolder;
+}
+
+void MainBase::OnApplicationQuit() {
+    Debug::Log("Application ending after " + std::to_string(Time::RealtimeSinceStartup()) + " seconds");
+}
+
+void MainBase::CreationStep() {
+    Debug::Log("Starting Main...");
+    Os().SetTargetFrameRate(60);
+    Os().SetRunInBackground(false);
+    if (Os().IsDevelopmentBuild()) Config.CheatMode = true;
+    // Tween and sequence capacity is reserved by the engine itself (350 and 50 fit without growth).
+    Object()->GetWorld().DontDestroyOnLoad(Object());
+    std::string folder = GetSaveFolder();
+    Debug::Log("Save Folder : <b>" + folder + "</b>");
+    Files::CreateFolder(folder);
+    std::string slashed = folder;
+    for (char& c : slashed)
+        if (c == '\\') c = '/';
+    BuildVersionText = "Save Folder : " + slashed + "\n" + "Build " + Main::Version() + " " + Main::VersionDate() +
+                       " - Publisher: " + EnumName(Config.Publisher);
+    if (TextLabel* label = BuildVersion.Get()) {
+        label->Text = BuildVersionText;
+        if (GameObject* panel = label->Object()->Parent()) panel->SetActive(ShowBuildVersion);
+    }
+    Debug::Log(BuildVersionText);
+    Analytics::CustomEvent("Game Started", {{"Publisher", EnumName(Config.Publisher)}});
+}
+
+void MainBase::Start() {
+    if (_discarded) return;
+    const Camera& cam = Camera::Main();
+    RunningResolution = {static_cast<float>(cam.ScreenWidth), static_cast<float>(cam.ScreenHeight)};
+    char text[96];
+    std::snprintf(text, sizeof text, "Start Game... Resolution (%.1f, %.1f)", RunningResolution.x, RunningResolution.y);
+    Debug::Log(text);
+    StartGame();
+    FinishLoading();
+}
+
+void MainBase::PressTopModalButton(Handle<Button> Dialog::*which, bool& flag) {
+    Dialog* top = Dialogs::Top();
+    if (!top) {
+        flag = true;
+        return;
+    }
+    Button* button = (top->*which).Get();
+    // Only a button the scene wired counts: a listener added at run time is no reason to close.
+    if (button && button->IsInteractable() && button->OnClick.PersistentListenerCount() > 0)
+        button->OnClick.Invoke();
+    else
+        flag = true;
+}
+
+void MainBase::PerFrameStep() {
+    if (_discarded) return;
+    lh::Player* current = Player();
+    if (current != _CheckPlayerChanged) {
+        _CheckPlayerChanged = current;
+        PlayerChanged.Invoke();
+    }
+    if (current) current->Update(IsCheatEnabled(), [this] { Save(); });
+    if (Input::GetKeyDown(Key::Escape)) PressTopModalButton(&Dialog::EscapeButton, ReturnEscapeEvent::EscapePressed);
+    if (Input::GetKeyDown(Key::Return)) PressTopModalButton(&Dialog::OkButton, ReturnEscapeEvent::OkPressed);
+    _deltaTime += (Time::UnscaledDeltaTime() - _deltaTime) * 0.1f;
+
+    if (IsCheatEnabled()) {
+        if (Input::GetKeyDown(Key::F5)) Time::SetTimeScale(Approximately(Time::TimeScale(), 1) ? 5.0f : 1.0f);
+        if (Input::GetKeyDown(Key::F4)) Time::SetTimeScale(Approximately(Time::TimeScale(), 1) ? 0.1f : 1.0f);
+        if (Input::GetKeyDown(Key::F1) && current) {
+            current->SaveData.UnlockedLevel = 100;
+            auto& found = current->SaveData.CharacterFoundList;
+            for (int i = 1; i <= 100; ++i) {
+                char name[16];
+                std::snprintf(name, sizeof name, i < 10 ? "char_0%d" : "char_%d", i);
+                if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(name);
+            }
+        }
+    }
+    if (ShowBuildVersion)
+        if (TextLabel* fps = BuildFPS.Get()) {
+            char text[64];
+            float dt = std::max(_deltaTime, 1e-6f);
+            std::snprintf(text, sizeof text, " %.1f ms (%.0f fps)", dt * 1000.0f, 1.0f / dt);
+            fps->Text = text;
+        }
+    bool chord = Input::GetKey(Key::LeftControl) && Input::GetKey(Key::LeftAlt);
+    if (chord && (Input::GetKeyDown(Key::V) || Input::GetKeyDown(Key::B))) {
+        ShowBuildVersion = !ShowBuildVersion;
+        if (TextLabel* label = BuildVersion.Get())
+            if (GameObject* panel = label->Object()->Parent()) panel->SetActive(ShowBuildVersion);
+    }
+    if (chord && Input::GetKeyDown(Key::S)) Os().OpenUrl(SaveFolder);
+}
+
+void MainBase::FixedUpdate() {
+    if (_discarded) return;
+    BlockedUITickCount -= Time::FixedDeltaTime;
+    if (RectTransform* blocker = BlockUI.Get()) blocker->Object()->SetActive(BlockedUITickCount > 0);
+    if (Sound::IsReady()) {
+        SaveData& root = Root();
+        if (!Approximately(root.SfxVolume, Sound::MasterVolume())) Sound::SetMasterVolume(root.SfxVolume);
+        if (!Approximately(root.MusicVolume, Sound::PlaylistVolume())) Sound::SetPlaylistVolume(root.MusicVolume);
+    }
+}
+
+// ---- Main ----
+
+Main* Main::_main = nullptr;
+bool Main::StartFullScreen = true;
+
+Main* Main::main() {
+    if (_main) return _main;
+    World* w = World::CurrentOrNull();
+    if (!w) return nullptr;
+    for (auto* root : w->Roots())
+        if (auto* m = root->GetComponentInChildren<Main>(true)) return _main = m;
+    return nullptr;
+}
+
+Main* Main::Ensure(World& world) {
+    if (Main* m = main()) return m;
+    GameObject* o = world.CreateObject("Main");
+    World::Batch batch(world);
+    return o->AddComponent<Main>();
+}
+
+std::string Main::Version() {
+    Main* m = main();
+    return m ? m->Config.GameVersion.GameVersionAsTextWithBetaLabel() : GameVersion{}.GameVersionAsTextWithBetaLabel();
+}
+
+std::string Main::VersionDate() {
+    Main* m = main();
+    return m ? m->Config.VersionDate.AsText() : GameDate{}.AsText();
+}
+
+std::string Main::VersionDateNoYear() {
+    Main* m = main();
+    return m ? m->Config.VersionDate.AsTextNoYear() : GameDate{}.AsTextNoYear();
+}
+
+void Main::CreationStep() {
+    if (_main && _main != this) {
+        // A second copy arriving with a reloaded scene: the first keeps its state.
+        _discarded = true;
+        Object()->GetWorld().Destroy(Object());
+        return;
+    }
+    _main = this;
+    Config = GameConfig::LoadPackaged();
+    if (StartFullScreen) Os().SetFullScreen(true);
+    BuildPersistentLayer();
+    SpriteAtlas.StartSpriteList();
+    // Dialogs belong to the scene that made them: a scene change forgets the open ones.
+    Object()->GetWorld().AddSceneChangeHook([] { Dialogs::Modals().clear(); });
+    MainBase::CreationStep();
+    // The advertising object joins here once the ads screens exist.
+}
+
+void Main::OnDestroy() {
+    if (_main == this) _main = nullptr;
+}
+
+void Main::BuildPersistentLayer() {
+    GameObject* canvas = Ui::CreateCanvas(Object()->GetWorld(), "MainCanvas", 1000);
+    canvas->SetParent(Object(), false);
+    CanvasObject = canvas;
+    Image* black = Ui::CreateShade(canvas, "BlackFront", {1, 1, 1, 0});
+    black->Sprite = "";
+    black->Color = Color::Black();
+    black->Object()->SetActive(false);
+    BlackFront = black;
+    Image* blocker = Ui::CreateShade(canvas, "BlockUI", {0, 0, 0, 0});
+    blocker->Object()->SetActive(false);
+    BlockUI = blocker->Object()->GetComponent<RectTransform>();
+    Image* panel = Ui::CreateImage(canvas, "BuildVersionPanel", {0, 0}, {900, 110}, "panel_night", {1, 1, 1, 0.85f});
+    RectTransform* pr = panel->Object()->GetComponent<RectTransform>();
+    pr->AnchorMin = pr->AnchorMax = pr->Pivot = {0, 0};
+    pr->SetAnchoredPosition({12, 12});
+    panel->RaycastTarget = false;
+    BuildVersion = Ui::CreateText(panel->Object(), "BuildVersion", "", {0, 14}, {870, 70}, 22);
+    BuildFPS = Ui::CreateText(panel->Object(), "BuildFPS", "", {0, -38}, {870, 30}, 22);
+    panel->Object()->SetActive(ShowBuildVersion);
+}
+
+void Main::CreateSharedDialogs() {
+    struct Entry {
+        const char* log;
+        const char* resource;
+        Handle<lh::Dialog> Main::*slot;
+    };
+    static const Entry entries[] = {
+        {"Starting Form Options...", "Prefabs/formOptions", &Main::formOptions},
+        {"Starting Form Quit Game...", "Prefabs/formQuitGame", &Main::formQuitGame},
+        {"Starting Form Extras", "Prefabs/formExtras", &Main::formExtras},
+    };
+    for (const Entry& e : entries) {
+        Debug::Log(e.log);
+        GameObject* o = Templates::Instantiate(e.resource, CanvasObject);
+        if (!o) continue;
+        lh::Dialog* d = o->GetComponent<lh::Dialog>();
+        this->*e.slot = d;
+        o->SetLocalPosition({0, 0, 0});
+        o->SetLocalScale({1, 1, 1});
+        o->SetActive(false);
+    }
+    if (RectTransform* blocker = BlockUI.Get()) blocker->Object()->SetAsLastSibling();
+}
+
+void Main::Load() {
+    SaveFile::LoadResult result = SaveFile::Load(SaveData);
+    if (result == SaveFile::LoadResult::Loaded || result == SaveFile::LoadResult::LoadedFromBackup) {
+        Sound::SetMasterVolume(SaveData.SfxVolume);
+        Sound::SetPlaylistVolume(SaveData.MusicVolume);
+    }
+    if (!CheckExternalTranslation()) ConfiguraGameLanguage();
+}
+
+void Main::Save() { SaveFile::Save(SaveData, Player()); }
+
+bool Main::CheckExternalTranslation() {
+    auto& table = Localization::Table();
+    Debug::Log("Language: " + table.CurrentLanguage());
+    if (!Config.ExternalTranslation) return false;
+    std::string path =
+        Files::Join(Files::StreamingAssetsDir(), GameUtils::AsLanguageCode(Config.GameLanguage) + ".txt");
+    if (!table.ImportFile(path)) {
+        Debug::LogError("External translation not readable: " + path);
+        return false;
+    }
+    std::string second = table.LanguageAt(1);
+    if (second.empty() || !table.SetCurrentLanguage(second)) {
+        Debug::LogError("External translation holds fewer than two languages: " + path);
+        return false;
+    }
+    table.ReapplyTexts();
+    return true;
+}
+
+void Main::ConfiguraGameLanguage() {
+    auto& table = Localization::Table();
+    SaveData.GameLanguage = GameUtils::AsLanguageName(Config.GameLanguage);
+    if (!SaveData.GameLanguage.empty()) table.SetCurrentLanguage(SaveData.GameLanguage);
+    SaveData.GameLanguage = table.CurrentLanguage();
+}
+
+}  // namespace lh
