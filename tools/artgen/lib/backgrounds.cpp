@@ -1,0 +1,4 @@
+#include "lib/atlas.h"
+namespace lh::art {
+void AddBackgroundRecipes(std::vector<Recipe>&) {}
+}

@@ -1,0 +1,13 @@
+# Draws the atlas twice into fresh folders and lets the checker compare and inspect them.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT}/a ${OUT}/b)
+foreach(run a b)
+  execute_process(COMMAND ${GEN} ${OUT}/${run} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lh_artgen failed (${rc}) writing ${OUT}/${run}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CHECK} ${OUT}/a ${OUT}/b RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "atlas check failed")
+endif()
