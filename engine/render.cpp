@@ -126,7 +126,15 @@ SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH)
     if (auto it = _textures.find(frame.File); it != _textures.end()) {
         tex = it->second;
     } else if (!_failedFiles.count(frame.File)) {
-        tex = IMG_LoadTexture(_sdl, frame.File.c_str());
+        // ARGB8888 is what the software renderer blends from without converting the whole page
+        // on every triangle; accelerated renderers take it as it is.
+        SDL_Surface* loaded = IMG_Load(frame.File.c_str());
+        SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
+        if (converted) {
+            tex = SDL_CreateTextureFromSurface(_sdl, converted);
+            SDL_FreeSurface(converted);
+        }
         if (!tex) {
             Debug::LogError("Renderer: cannot load picture file " + frame.File + ": " + IMG_GetError());
             _failedFiles[frame.File] = true;
@@ -169,6 +177,34 @@ void Renderer::DrawMesh(SDL_Texture* texture, const Vec2* screen, const Vec2* uv
 }
 
 void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint) {
+    // Rectangles (any rotation) go through the blitter: the software renderer's triangle path
+    // is many times slower. Skewed quads and untextured ones fall back to geometry.
+    Vec2 right = screen[1] - screen[0], down = screen[0] - screen[3];
+    float w = right.Length(), h = down.Length();
+    int tw = 0, th = 0;
+    if (_sdl && texture && w > 0 && h > 0 && std::fabs(Vec2::Dot(right, down)) < 1e-3f * w * h &&
+        uv[0].y == uv[1].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[2].y == uv[3].y &&
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+        int flip = SDL_FLIP_NONE;
+        if (uv[0].x > uv[1].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (uv[3].y > uv[0].y) flip |= SDL_FLIP_VERTICAL;
+        // A mirrored quad (negative scale on one axis) is a flip of the other orientation.
+        if (right.x * down.y - right.y * down.x < 0) flip ^= SDL_FLIP_VERTICAL;
+        float u0 = std::min(uv[0].x, uv[1].x) * float(tw), u1 = std::max(uv[0].x, uv[1].x) * float(tw);
+        float v0 = std::min(uv[0].y, uv[3].y) * float(th), v1 = std::max(uv[0].y, uv[3].y) * float(th);
+        SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)), int(std::lround(v1 - v0))};
+        Vec2 centre = (screen[0] + screen[2]) * 0.5f;
+        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        double angle = std::atan2(right.y, right.x) * Rad2Deg;
+        SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+        SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+        if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(_sdl, texture, &src, &dst);
+        else SDL_RenderCopyExF(_sdl, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ++_drawCalls;
+        return;
+    }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     Color c[4] = {tint, tint, tint, tint};
     DrawMesh(texture, screen, uv, c, 4, idx, 6);
