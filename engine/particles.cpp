@@ -58,11 +58,11 @@ ParticleSettings ParticleSettings::Preset(ParticlePreset preset) {
             s.MaxParticles = 200;
             break;
         case ParticlePreset::Flame:
-            s.Rate = 40, s.Duration = 1, s.Looping = true;
+            s.Rate = 60, s.Duration = 1, s.Looping = true;
             s.LifeMin = 0.4f, s.LifeMax = 0.8f;
             s.SpeedMin = 40, s.SpeedMax = 90, s.Spread = 30;
             s.Gravity = 120;
-            s.SizeStart = 26, s.SizeEnd = 6, s.SpawnRadius = 6;
+            s.SizeStart = 48, s.SizeEnd = 10, s.SpawnRadius = 10;
             s.ColorStart = {1.0f, 0.8f, 0.35f, 0.9f}, s.ColorEnd = {0.9f, 0.2f, 0.05f, 0};
             s.Additive = true;
             break;

@@ -33,11 +33,15 @@ const SpriteMask* MaskOf(const Drawable* d) {
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl) { g_current = this; }
+Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl) {
+    g_current = this;
+    SDL_RendererInfo info;
+    if (_sdl && SDL_GetRendererInfo(_sdl, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() {
     if (_world && World::CurrentOrNull() == _world) Detach(*_world);
-    for (auto& [name, tex] : _textures) SDL_DestroyTexture(tex);
+    ClearTextures();
     for (SDL_Texture* t : {_softDot, _white, _maskTarget, _maskOut})
         if (t) SDL_DestroyTexture(t);
     if (g_current == this) g_current = nullptr;
@@ -57,6 +61,14 @@ void Renderer::Detach(World& world) {
         world.SetDrawOrder(nullptr);
     }
     _world = nullptr;
+}
+
+void Renderer::ClearTextures() {
+    for (auto& [name, tex] : _textures) SDL_DestroyTexture(tex);
+    for (auto& [name, page] : _pages) SDL_FreeSurface(page);
+    _textures.clear();
+    _pages.clear();
+    _failedFiles.clear();
 }
 
 void Renderer::AddOverlay(std::function<void(Renderer&)> overlay) { _overlays.push_back(std::move(overlay)); }
@@ -92,9 +104,7 @@ void Renderer::DrawFrame(World& world) {
     CollectSorted(world, _sorted);
     if (!_sdl) return;
     if (_atlasVersion != Atlas::Main().Version()) {
-        for (auto& [name, tex] : _textures) SDL_DestroyTexture(tex);
-        _textures.clear();
-        _failedFiles.clear();
+        ClearTextures();
         _atlasVersion = Atlas::Main().Version();
     }
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
@@ -120,29 +130,65 @@ void Renderer::DrawFrame(World& world) {
 
 Vec2 Renderer::ToScreen(Vec2 world) const { return Camera::Main().WorldToScreen(Vec3(world)); }
 
-SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH) {
-    if (!_sdl) return nullptr;
+SDL_Texture* Renderer::LoadFile(const std::string& file) {
+    if (auto it = _textures.find(file); it != _textures.end()) return it->second;
+    if (_pages.count(file)) return reinterpret_cast<SDL_Texture*>(this);
+    if (_failedFiles.count(file)) return nullptr;
+    // ARGB8888 is what the software renderer blends from without converting.
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
     SDL_Texture* tex = nullptr;
-    if (auto it = _textures.find(frame.File); it != _textures.end()) {
-        tex = it->second;
-    } else if (!_failedFiles.count(frame.File)) {
-        // ARGB8888 is what the software renderer blends from without converting the whole page
-        // on every triangle; accelerated renderers take it as it is.
-        SDL_Surface* loaded = IMG_Load(frame.File.c_str());
-        SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (loaded) SDL_FreeSurface(loaded);
-        if (converted) {
-            tex = SDL_CreateTextureFromSurface(_sdl, converted);
-            SDL_FreeSurface(converted);
-        }
-        if (!tex) {
-            Debug::LogError("Renderer: cannot load picture file " + frame.File + ": " + IMG_GetError());
-            _failedFiles[frame.File] = true;
-            return nullptr;
-        }
+    if (converted && _software) {
+        _pages[file] = converted;  // frames are cut from it on demand
+        converted = nullptr;
+        tex = reinterpret_cast<SDL_Texture*>(this);  // marker: the page is known, not a texture
+    } else if (converted) {
+        tex = SDL_CreateTextureFromSurface(_sdl, converted);
+        SDL_FreeSurface(converted);
+    }
+    if (!tex) {
+        Debug::LogError("Renderer: cannot load picture file " + file + ": " + IMG_GetError());
+        _failedFiles[file] = true;
+        return nullptr;
+    }
+    if (!_software) {
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        _textures[frame.File] = tex;
+        _textures[file] = tex;
+    }
+    return tex;
+}
+
+SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH, int* originX, int* originY) {
+    if (!_sdl) return nullptr;
+    SDL_Texture* tex = nullptr;
+    int ox = 0, oy = 0;
+    if (!_software) {
+        tex = LoadFile(frame.File);
+    } else {
+        // The software renderer copies or converts whole textures on rotated and triangle
+        // draws, so each picture gets a texture of its own, cut from its page.
+        std::string key = frame.File + "#" + frame.Name;
+        if (auto it = _textures.find(key); it != _textures.end()) {
+            tex = it->second;
+        } else if (LoadFile(frame.File)) {
+            SDL_Surface* page = _pages[frame.File];
+            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, frame.W, frame.H, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (cut && page) {
+                SDL_Rect src{frame.X, frame.Y, frame.W, frame.H};
+                SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(page, &src, cut, nullptr);
+                tex = SDL_CreateTextureFromSurface(_sdl, cut);
+            }
+            if (cut) SDL_FreeSurface(cut);
+            if (tex) {
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                _textures[key] = tex;
+            }
+        }
+        ox = frame.X, oy = frame.Y;
     }
     if (tex && (texW || texH)) {
         int w = 0, h = 0;
@@ -150,6 +196,8 @@ SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH)
         if (texW) *texW = w;
         if (texH) *texH = h;
     }
+    if (originX) *originX = ox;
+    if (originY) *originY = oy;
     return tex;
 }
 
@@ -182,7 +230,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 u
     Vec2 right = screen[1] - screen[0], down = screen[0] - screen[3];
     float w = right.Length(), h = down.Length();
     int tw = 0, th = 0;
-    if (_sdl && texture && w > 0 && h > 0 && std::fabs(Vec2::Dot(right, down)) < 1e-3f * w * h &&
+    if (_sdl && texture && w > 0 && h > 0 && (std::fabs(right.y) < 1e-3f * w) && std::fabs(Vec2::Dot(right, down)) < 1e-3f * w * h &&
         uv[0].y == uv[1].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[2].y == uv[3].y &&
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
         int flip = SDL_FLIP_NONE;
@@ -227,14 +275,15 @@ void Renderer::DrawSprite(std::string_view name, const Vec2 corners[4], Color ti
         DrawPlaceholder(corners, tint);
         return;
     }
-    int tw = 0, th = 0;
-    SDL_Texture* tex = TextureOf(*f, &tw, &th);
+    int tw = 0, th = 0, ox = 0, oy = 0;
+    SDL_Texture* tex = TextureOf(*f, &tw, &th, &ox, &oy);
     if (!tex || tw <= 0 || th <= 0) {
         DrawPlaceholder(corners, tint);
         return;
     }
-    float u0 = float(f->X) / float(tw), u1 = float(f->X + f->W) / float(tw);
-    float v0 = float(f->Y + f->H) / float(th), v1 = float(f->Y) / float(th);  // bottom, top
+    float x = float(f->X - ox), y = float(f->Y - oy);
+    float u0 = x / float(tw), u1 = (x + float(f->W)) / float(tw);
+    float v0 = (y + float(f->H)) / float(th), v1 = y / float(th);  // bottom, top
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};

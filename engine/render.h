@@ -21,6 +21,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace lh {
 
@@ -69,8 +70,11 @@ public:
                   const int* indices, int indexCount, BlendMode blend = BlendMode::Normal);
     void DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
     void DrawPlaceholder(const Vec2 worldCorners[4], Color tint);
-    // The page texture of a frame and its size; nullptr when the file cannot be loaded.
-    SDL_Texture* TextureOf(const SpriteFrame& frame, int* texW = nullptr, int* texH = nullptr);
+    // The texture holding a frame, its size, and where the texture's origin lies in the frame's
+    // file (frame.X - originX is the frame's column in the texture); nullptr when the file
+    // cannot be loaded. The software renderer gets one small texture per picture.
+    SDL_Texture* TextureOf(const SpriteFrame& frame, int* texW = nullptr, int* texH = nullptr, int* originX = nullptr,
+                           int* originY = nullptr);
     SDL_Texture* SoftDotTexture();
     SDL_Texture* WhiteTexture();
 
@@ -79,12 +83,16 @@ public:
 private:
     void DrawMaskedRun(const SpriteMask& mask, const std::vector<Drawable*>& items, size_t first, size_t last);
     void EnsureMaskTargets(int w, int h);
+    SDL_Texture* LoadFile(const std::string& file);
+    void ClearTextures();
 
     SDL_Renderer* _sdl;
     World* _world = nullptr;
     std::vector<std::function<void(Renderer&)>> _overlays;
     std::map<std::string, SDL_Texture*, std::less<>> _textures;
     std::map<std::string, bool, std::less<>> _failedFiles;
+    std::map<std::string, SDL_Surface*, std::less<>> _pages;  // software renderer only
+    bool _software = false;
     int _atlasVersion = -1;
     SDL_Texture* _softDot = nullptr;
     SDL_Texture* _white = nullptr;

@@ -241,8 +241,8 @@ void SpriteRenderer::Draw(Renderer& r) {
         r.DrawSprite(Sprite, c, Tint, FlipX, FlipY);
         return;
     }
-    int tw = 0, th = 0;
-    SDL_Texture* tex = r.TextureOf(*f, &tw, &th);
+    int tw = 0, th = 0, ox = 0, oy = 0;
+    SDL_Texture* tex = r.TextureOf(*f, &tw, &th, &ox, &oy);
     if (!tex) {
         Vec2 c[4];
         WorldCorners(c);
@@ -258,8 +258,9 @@ void SpriteRenderer::Draw(Renderer& r) {
     float x0 = -f->PivotX * size.x, y0 = -f->PivotY * size.y;
     float xs[4] = {x0, x0 + l * fx, x0 + size.x - rr * fx, x0 + size.x};
     float ys[4] = {y0, y0 + b * fy, y0 + size.y - t * fy, y0 + size.y};
-    float us[4] = {float(f->X), float(f->X + f->Slices[0]), float(f->X + f->W - f->Slices[1]), float(f->X + f->W)};
-    float vs[4] = {float(f->Y + f->H), float(f->Y + f->H - f->Slices[3]), float(f->Y + f->Slices[2]), float(f->Y)};
+    float fx0 = float(f->X - ox), fy0 = float(f->Y - oy);
+    float us[4] = {fx0, fx0 + float(f->Slices[0]), fx0 + float(f->W - f->Slices[1]), fx0 + float(f->W)};
+    float vs[4] = {fy0 + float(f->H), fy0 + float(f->H - f->Slices[3]), fy0 + float(f->Slices[2]), fy0};
     Vec2 screen[16], uv[16];
     Color colors[16];
     for (int j = 0; j < 4; ++j)
