@@ -1,7 +1,11 @@
 // Registration of the game's scenes and templates with the engine.
 #include "app/program.h"
+#include "engine/gallery_scene.h"
 #include "engine/sandbox_scene.h"
 
 namespace lh {
-void RegisterGame() { RegisterSandboxScene(); }
+void RegisterGame() {
+    RegisterSandboxScene();
+    RegisterGalleryScene();
+}
 }  // namespace lh

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -11,8 +12,10 @@
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/random.h"
+#include "engine/render.h"
 #include "engine/scene_args.h"
 #include "engine/services.h"
+#include "engine/window.h"
 #include "engine/world.h"
 
 namespace lh {
@@ -24,6 +27,35 @@ void PrepareFolders(const Options& options) {
     std::string data = Files::DataDir();
     Debug::SetLogFile(Files::Join(data, "lantern-hollow.log"));
     Analytics::SetFolder(data);
+}
+}  // namespace
+
+namespace {
+int RunWorld(World& world, const Options& options) {
+    if (options.Headless) return Driver::Run(world, std::cin, std::cout);
+    WindowOptions window;
+    window.FullScreen = options.Fullscreen;
+    if (options.Window) {
+        window.Width = options.Window->Width;
+        window.Height = options.Window->Height;
+    }
+    std::string scene = options.Scene.value_or("gallery");
+    if (options.Screenshot) {
+        // No display is needed or wanted: SDL's dummy video driver and the software renderer.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        window.Kind = Backend::Offscreen;
+        Window offscreen(window);
+        if (!offscreen.Open()) return 1;
+        offscreen.GetRenderer().Attach(world);
+        world.SetDrawer(nullptr);  // frames before the shot need no drawing
+        if (!world.LoadSceneNow(scene)) return 1;
+        world.Advance(static_cast<float>(std::max(0.0, options.Advance.value_or(0.5))));
+        return offscreen.SaveScreenshot(world, *options.Screenshot) ? 0 : 1;
+    }
+    Window real(window);
+    if (!real.Open()) return 1;
+    if (!world.LoadSceneNow(scene)) return 1;
+    return real.Run(world);
 }
 }  // namespace
 
@@ -51,15 +83,9 @@ int RunProgram(int argc, char** argv) {
 
     RegisterGame();
     World world;
-    InstallEngineServices(world, {.Sound = !options.Headless, .SimulatedStore = options.DemoServices});
-    int code = 0;
-    if (options.Headless) {
-        code = Driver::Run(world, std::cin, std::cout);
-    } else {
-        std::string scene = options.Scene.value_or("sandbox");
-        if (!world.LoadSceneNow(scene)) code = 1;
-        else world.Advance(static_cast<float>(options.Advance.value_or(1.0)));
-    }
+    InstallEngineServices(world, {.Sound = !options.Headless && !options.Screenshot,
+                                  .SimulatedStore = options.DemoServices});
+    int code = RunWorld(world, options);
     ShutdownEngineServices();
     return code;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 
 namespace lh {
@@ -53,22 +54,30 @@ void Build(World& w) {
     fixedArea->SetLocalPosition({0, 0, 0});
     fixedArea->AddComponent<BoxCollider2D>(Vec2{200, 200});
     fixedArea->AddComponent<OverlapProbe>();
+    auto* panel = fixedArea->AddComponent<SpriteRenderer>("panel");
+    panel->DrawMode = SpriteDrawMode::Sliced;
+    panel->Size = {200, 200};
 
     GameObject* mover = w.CreateObject("Mover", root);
     mover->SetLocalPosition({-600, 0, -1});
     mover->SetLocalEulerAngles({0, 0, 30});
     mover->AddComponent<BoxCollider2D>(Vec2{120, 168});
     mover->AddComponent<OverlapProbe>();
+    mover->AddComponent<SpriteRenderer>("plaincard");
     Tween::LocalMoveX(mover, 600, 2.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 
     GameObject* lamp = w.CreateObject("Lamp", root);
     lamp->SetLocalPosition({0, 300, 0});
     lamp->AddComponent<Blinker>();
+    lamp->AddComponent<SpriteRenderer>("fire");
 
     GameObject* button = w.CreateObject("Button", root);
     button->SetLocalPosition({0, -350, -2});
     button->AddComponent<BoxCollider2D>(Vec2{240, 90});
     button->AddComponent<SandboxButton>();
+    auto* face = button->AddComponent<SpriteRenderer>("button_green");
+    face->DrawMode = SpriteDrawMode::Sliced;
+    face->Size = {240, 90};
 }
 }  // namespace
 

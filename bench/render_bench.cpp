@@ -1,0 +1,125 @@
+// Drawing costs on the software renderer, and the CPU the frame loop spends while nothing moves.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/render.h"
+#include "engine/sprite.h"
+#include "engine/text.h"
+#include "engine/window.h"
+#include "engine/world.h"
+#include "engine/world_text.h"
+
+namespace lh {
+namespace {
+
+void BuildTable(World& w) {
+    const char* faces[] = {"plaincard", "backcard01", "card_joker", "card_key"};
+    for (int i = 0; i < 60; ++i) {
+        GameObject* card = w.CreateObject("card" + std::to_string(i));
+        card->SetLocalPosition({-840.0f + float(i % 12) * 140, 380.0f - float(i / 12) * 180, -float(i) * 0.01f});
+        card->SetLocalEulerAngles({0, float(i % 7) * 20, std::getenv("NOROT") ? 0.0f : float(i % 5) * 4 - 8});
+        card->AddComponent<SpriteRenderer>(faces[i % 4]);
+    }
+    for (int i = 0; i < 20; ++i) {
+        GameObject* label = w.CreateObject("label" + std::to_string(i));
+        label->SetLocalPosition({-800.0f + float(i % 5) * 400, -380.0f - float(i / 5) * 40, -5});
+        TextStyle s;
+        s.Text = "Score " + std::to_string(i * 125);
+        s.FontSize = 30;
+        s.Horizontal = HAlign::Center;
+        label->AddComponent<TextRenderer>(s);
+    }
+    for (auto preset : {ParticlePreset::Confetti, ParticlePreset::Flame}) {
+        if (std::getenv("NOFX")) break;
+        GameObject* fx = w.CreateObject("fx");
+        auto* p = fx->AddComponent<ParticleSystem>(preset);
+        p->Settings.Looping = true;
+        p->Settings.Rate = 60;
+        p->Play();
+    }
+}
+
+void BM_DrawTableFrame(benchmark::State& state) {
+    Debug::SetEchoToStderr(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    World world;
+    WindowOptions o;
+    o.Kind = Backend::Offscreen;
+    Window window(o);
+    if (!window.Open()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    window.GetRenderer().Attach(world);
+    BuildTable(world);
+    world.Advance(1.0f);  // particles in flight, textures and labels uploaded
+    for (auto _ : state) {
+        window.GetRenderer().DrawFrame(world);
+        SDL_RenderFlush(window.Sdl());  // the software renderer rasterises queued commands here
+    }
+    state.counters["draw_calls"] = window.GetRenderer().DrawCalls();
+}
+BENCHMARK(BM_DrawTableFrame)->Unit(benchmark::kMillisecond);
+
+// Quits the loop after some real seconds.
+class QuitLater : public Behaviour {
+public:
+    Window* Target = nullptr;
+    double Seconds = 5;
+    std::chrono::steady_clock::time_point Begin = std::chrono::steady_clock::now();
+    void Update() override {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - Begin).count() >= Seconds)
+            Target->Quit();
+    }
+};
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// The real loop with a still scene (a table of cards, no tweens): it should wait for events.
+void BM_IdleLoopCpu(benchmark::State& state) {
+    Debug::SetEchoToStderr(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        World world;
+        WindowOptions o;
+        o.Kind = Backend::Offscreen;
+        Window window(o);
+        if (!window.Open()) {
+            state.SkipWithError("no window");
+            return;
+        }
+        for (int i = 0; i < 60; ++i) {
+            GameObject* card = world.CreateObject("card");
+            card->SetLocalPosition({-840.0f + float(i % 12) * 140, 380.0f - float(i / 12) * 180, 0});
+            card->AddComponent<SpriteRenderer>("plaincard");
+        }
+        auto* q = world.CreateObject("quit")->AddComponent<QuitLater>();
+        q->Target = &window;
+        // Page decoding and upload happen on the first frame; leave them out of the idle figure.
+        window.GetRenderer().DrawFrame(world);
+        double cpu0 = CpuSeconds();
+        auto t0 = std::chrono::steady_clock::now();
+        window.Run(world);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double cpu = CpuSeconds() - cpu0;
+        state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
+        state.counters["frames"] = double(window.Frames());
+        state.counters["idle_waits"] = double(window.IdleWaits());
+    }
+}
+BENCHMARK(BM_IdleLoopCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace lh
