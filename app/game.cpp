@@ -1,5 +1,7 @@
 // Registration of the game's scenes and templates with the engine.
+#include "app/driver_commands.h"
 #include "app/program.h"
+#include "app/shared_dialogs.h"
 #include "engine/gallery_scene.h"
 #include "engine/sandbox_scene.h"
 
@@ -7,5 +9,7 @@ namespace lh {
 void RegisterGame() {
     RegisterSandboxScene();
     RegisterGalleryScene();
+    RegisterSharedDialogs();
+    RegisterAppDriverCommands();
 }
 }  // namespace lh

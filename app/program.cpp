@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/main_controller.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include "engine/driver.h"
 #include "engine/files.h"
 #include "engine/http.h"
+#include "engine/localization.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/random.h"
@@ -28,10 +31,22 @@ void PrepareFolders(const Options& options) {
     Debug::SetLogFile(Files::Join(data, "lantern-hollow.log"));
     Analytics::SetFolder(data);
 }
+
+// The game's own sheet of terms; a missing sheet leaves terms showing their names.
+void LoadTerms() {
+    if (auto path = Resources::Find("lang/terms.tsv"))
+        Localization::Table().LoadFile(*path);
+    else
+        Debug::LogError("Localisation sheet \"lang/terms.tsv\" not found");
+}
 }  // namespace
 
 namespace {
 int RunWorld(World& world, const Options& options) {
+    // The controller comes first and outlives every scene the run opens.
+    Main::StartFullScreen = options.Fullscreen;
+    Main::Ensure(world);
+    world.Frame(0);
     if (options.Headless) return Driver::Run(world, std::cin, std::cout);
     WindowOptions window;
     window.FullScreen = options.Fullscreen;
@@ -81,11 +96,13 @@ int RunProgram(int argc, char** argv) {
     Http::SetAppVersion(LH_VERSION);
     if (options.Level) SceneArgs::Set("level", std::to_string(*options.Level));
 
+    LoadTerms();
     RegisterGame();
     World world;
     InstallEngineServices(world, {.Sound = !options.Headless && !options.Screenshot,
                                   .SimulatedStore = options.DemoServices});
     int code = RunWorld(world, options);
+    if (Main* m = Main::main()) m->OnApplicationQuit();
     ShutdownEngineServices();
     return code;
 }

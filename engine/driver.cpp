@@ -172,7 +172,7 @@ std::string Handle(World& world, const std::string& line, bool& quit) {
 int Run(World& world, std::istream& in, std::ostream& out) {
     std::string line;
     bool quit = false;
-    while (!quit && std::getline(in, line)) {
+    while (!quit && !world.QuitRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << Handle(world, line, quit) << '\n';
         out.flush();

@@ -227,7 +227,7 @@ int Window::Run(World& world) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto frameBudget = std::chrono::microseconds(16667);
-    while (!_quit) {
+    while (!_quit && !world.QuitRequested()) {
         auto start = Clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
         last = start;

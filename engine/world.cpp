@@ -182,7 +182,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
         _slots.emplace_back();
     }
     Slot& s = _slots[index];
-    s.Generation++;
+    // Generations are unique for the whole process, so a reference kept from an earlier world
+    // (a test's static, say) never matches an object of a later one.
+    static uint32_t nextGeneration = 0;
+    s.Generation = ++nextGeneration;
     s.Object.reset(new GameObject(*this, std::move(name)));
     GameObject* o = s.Object.get();
     o->_ref = {index, s.Generation};

@@ -152,6 +152,10 @@ public:
     }
     bool InFront(const GameObject* a, const GameObject* b) const;
 
+    // The game asks to end (the quit dialog); the window loop and the driver stop after the frame.
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
     // ---- test and driver helpers ----
     // Pointer down and up at the object's centre, one frame apart.
     bool Press(GameObject* obj);
@@ -222,6 +226,7 @@ private:
     std::function<std::optional<Vec2>(GameObject*)> _screenCenter;
     std::function<bool(const GameObject*, const GameObject*)> _inFront;
     double _fixedAccumulator = 0;
+    bool _quitRequested = false;
 };
 
 }  // namespace lh

@@ -1,0 +1,5 @@
+#pragma once
+namespace lh {
+// The application's driver commands: "save", "settings", "dialogs".
+void RegisterAppDriverCommands();
+}  // namespace lh

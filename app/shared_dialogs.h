@@ -1,0 +1,45 @@
+#pragma once
+// The dialogs every screen can open (options, quit, extras) and the frame all dialogs share:
+// a full-screen shade, a panel with a title ribbon, and a close button wired as the escape button.
+#include <string>
+
+#include "app/dialogs.h"
+#include "engine/ui_build.h"
+
+namespace lh {
+
+struct DialogFrame {
+    Dialog* dialog = nullptr;
+    GameObject* panel = nullptr;
+    TextLabel* title = nullptr;
+};
+
+// Builds a hidden-until-shown dialog under parent. titleTerm is a localisation term.
+DialogFrame BuildDialogFrame(GameObject* parent, const std::string& name, const std::string& titleTerm,
+                             Vec2 panelSize);
+// A labelled button of the usual size on a dialog panel; label is a localisation term.
+Button* AddDialogButton(GameObject* panel, const std::string& name, const std::string& labelTerm, Vec2 position,
+                        const std::string& sprite = "button_green");
+
+class formQuitGame : public Behaviour {
+public:
+    void QuitGame();
+    void CloseQuitGame();
+};
+
+class formExtras : public Behaviour {
+public:
+    void CloseExtras();
+};
+
+class interfaceOptions : public Behaviour {
+public:
+    static interfaceOptions* instance;
+    void Start() override { instance = this; }
+    void OnDestroy() override;
+    void Close();
+};
+
+void RegisterSharedDialogs();
+
+}  // namespace lh

@@ -1,0 +1,139 @@
+#include "app/main_controller.h"
+
+#include "engine/input.h"
+#include "engine/localization.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "support/app_fixture.h"
+
+namespace lh {
+namespace {
+
+using MainTest = test::AppFixture;
+
+TEST_F(MainTest, StartsInOrderAndCreatesTheSharedDialogsHidden) {
+    const char* order[] = {"Starting Main...", "Save Folder : <b>", "Start Game... Resolution (",
+                           "No Previous Game Found...", "Finishing Loading...", "Starting Form Options...",
+                           "Starting Form Quit Game...", "Starting Form Extras"};
+    size_t at = 0;
+    for (auto& line : Debug::Captured())
+        if (at < std::size(order) && line.text.find(order[at]) != std::string::npos) ++at;
+    EXPECT_EQ(at, std::size(order)) << "stopped before: " << order[std::min(at, std::size(order) - 1)];
+    ASSERT_TRUE(main->formOptions && main->formQuitGame && main->formExtras);
+    EXPECT_FALSE(main->formQuitGame->Object()->ActiveSelf());
+    EXPECT_TRUE(main->GameStarted);
+    EXPECT_TRUE(main->LoadingFinished);
+    EXPECT_EQ(main->BlockUI->Object()->SiblingIndex(), main->CanvasObject->ChildCount() - 1);
+}
+
+TEST_F(MainTest, ASecondControllerDestroysItselfAndTheFirstKeepsItsState) {
+    main->BlockedUITickCount = 3;
+    GameObject* copy = world->CreateObject("Main copy");
+    copy->AddComponent<Main>();
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(Main::main(), main);
+    EXPECT_EQ(world->Find("Main copy"), nullptr);
+    EXPECT_GT(main->BlockedUITickCount, 2.9f);
+}
+
+TEST_F(MainTest, TheInputBlockIsNeverShortenedAndCountsDownInFixedSteps) {
+    main->BlockedUITickCount = 0;
+    main->SetBlockedUITickCount(2);
+    main->SetBlockedUITickCount(0.5f);
+    EXPECT_FLOAT_EQ(main->BlockedUITickCount, 2);
+    world->Advance(1.0f);
+    EXPECT_NEAR(main->BlockedUITickCount, 1, 0.05);
+    EXPECT_TRUE(main->BlockUI->Object()->ActiveSelf());
+    world->Advance(1.1f);
+    EXPECT_FALSE(main->IsUiBlocked());
+    EXPECT_FALSE(main->BlockUI->Object()->ActiveSelf());
+}
+
+TEST_F(MainTest, BackKeyPressesTheTopModalsWiredEscapeButtonOrSetsTheFlag) {
+    ReturnEscapeEvent::EscapePressed = false;
+    Key(Key::Escape);
+    EXPECT_TRUE(ReturnEscapeEvent::EscapePressed) << "no modal: the flag";
+    ReturnEscapeEvent::EscapePressed = false;
+
+    Dialog* quit = main->formQuitGame.Get();
+    Dialogs::ShowDialog(quit);
+    world->Advance(1.0f);
+    Button* close = quit->EscapeButton.Get();
+    close->Interactable = false;
+    Key(Key::Escape);
+    EXPECT_TRUE(ReturnEscapeEvent::EscapePressed) << "a disabled escape button is not clicked";
+    EXPECT_TRUE(Dialogs::IsThereAnyVisible());
+    ReturnEscapeEvent::EscapePressed = false;
+
+    close->Interactable = true;
+    Key(Key::Escape);
+    EXPECT_FALSE(ReturnEscapeEvent::EscapePressed);
+    EXPECT_FALSE(Dialogs::IsThereAnyVisible()) << "the wired close button closed the dialog";
+
+    // A button with only listeners added at run time does not count.
+    Dialogs::ShowDialog(quit);
+    world->Advance(1.0f);
+    Button* runtimeOnly = Ui::CreateButton(quit->Object(), "RuntimeOnly", "x", {0, 0}, {10, 10});
+    int clicks = 0;
+    runtimeOnly->OnClick.AddListener([&] { ++clicks; });
+    quit->EscapeButton = runtimeOnly;
+    Key(Key::Escape);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(ReturnEscapeEvent::EscapePressed);
+}
+
+TEST_F(MainTest, TimeScaleKeysToggleAgainstOneOnlyWithCheats) {
+    main->Config.CheatMode = false;
+    Key(Key::F5);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    main->Config.CheatMode = true;
+    Key(Key::F5);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 5);
+    Key(Key::F5);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    Key(Key::F4);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.1f);
+    Key(Key::F5);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1) << "F5 after F4 returns to 1, not 5";
+}
+
+TEST_F(MainTest, CtrlAltVShowsTheBuildPanelAndTheFrameTimeUpdates) {
+    EXPECT_FALSE(main->ShowBuildVersion);
+    Input::QueueKey(Key::LeftControl, true);
+    Input::QueueKey(Key::LeftAlt, true);
+    Input::QueueKey(Key::V, true);
+    world->Frame(1.0f / 60);
+    EXPECT_TRUE(main->ShowBuildVersion);
+    world->AdvanceFrames(30);
+    EXPECT_TRUE(main->BuildVersion->Object()->ActiveInHierarchy());
+    EXPECT_NE(main->BuildFPS->Text.find("fps"), std::string::npos) << main->BuildFPS->Text;
+    EXPECT_NE(main->BuildVersion->Text.find("Build 0.1 Beta"), std::string::npos) << main->BuildVersion->Text;
+}
+
+TEST_F(MainTest, AnAutoDetectBuildKeepsTheLanguageChosenBeforeAndStoresIt) {
+    Localization::Table().LoadSheet("Term\tEnglish\tGerman\nyes\tYes\tJa\n");
+    Localization::Table().SetCurrentLanguage("German");  // as the start-up screen does from "Language"
+    main->Config.GameLanguage = GameLanguage::AutoDetect;
+    main->Load();
+    EXPECT_EQ(main->SaveData.GameLanguage, "German");
+    EXPECT_EQ(Localization::Get("yes"), "Ja");
+    main->Config.GameLanguage = GameLanguage::French;  // a fixed language the sheet lacks
+    main->Load();
+    EXPECT_EQ(main->SaveData.GameLanguage, "German");
+    Localization::Table().SetCurrentLanguage("English");
+}
+
+TEST_F(MainTest, AProfileSavedInOneRunIsFoundByTheNext) {
+    main->Config.UseOnlyEditorPlayer = false;
+    main->SaveData.playerList.push_back(std::make_shared<Player>("Catrina"));
+    main->SaveData.ActivePlayerIndex = 0;
+    main->SaveData.playerList[0]->SaveData.Gold = 1234;
+    main->Save();
+    Start();
+    ASSERT_EQ(main->SaveData.playerList.size(), 1u);
+    EXPECT_EQ(main->SaveData.playerList[0]->SaveData.Name, "Catrina");
+    EXPECT_EQ(main->SaveData.playerList[0]->SaveData.Gold, 1234);
+}
+
+}  // namespace
+}  // namespace lh

@@ -1,0 +1,52 @@
+#pragma once
+// A running application for tests: a world, the controller made the way the program makes it,
+// a temporary data folder and silent sound.
+#include <gtest/gtest.h>
+
+#include "app/main_controller.h"
+#include "app/shared_dialogs.h"
+#include "engine/files.h"
+#include "engine/sound.h"
+#include "engine/world.h"
+#include "support/temp_dir.h"
+
+namespace lh::test {
+
+struct AppFixture : ::testing::Test {
+    TempDir data;
+    std::unique_ptr<World> world;
+    Main* main = nullptr;
+
+    void SetUp() override {
+        Files::SetDataDir(data.Path());
+        Sound::Init({.Output = SoundOutput::Silent});
+        Sound::ClearHistory();
+        RegisterSharedDialogs();
+        Start();
+    }
+    void TearDown() override {
+        world.reset();
+        Files::SetDataDir("");
+    }
+    // A fresh run of the program over the same data folder.
+    void Start() {
+        world.reset();
+        world = std::make_unique<World>();
+        Main::StartFullScreen = false;
+        main = Main::Ensure(*world);
+        world->Frame(0);
+    }
+    void Key(lh::Key k) {
+        Input::QueueKey(k, true);
+        world->Frame(1.0f / 60);
+        Input::QueueKey(k, false);
+        world->Frame(1.0f / 60);
+    }
+    int Plays(std::string_view group) const {
+        int n = 0;
+        for (auto& p : Sound::History()) n += p.Group == group;
+        return n;
+    }
+};
+
+}  // namespace lh::test
