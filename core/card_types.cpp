@@ -139,7 +139,9 @@ void SpecialCardConfig::Fields(RecordVisitor& v) {
 }
 
 std::string CharacterConfigName(int character) {
-    return (character >= 1 && character <= 9 ? "char_0" : "char_") + std::to_string(character);
+    std::string name = character >= 1 && character <= 9 ? "char_0" : "char_";
+    name += std::to_string(character);
+    return name;
 }
 
 void CardBoardSave::Fields(RecordVisitor& v) {
