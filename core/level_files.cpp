@@ -1,0 +1,299 @@
+#include "core/level_files.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace lh {
+
+namespace {
+
+constexpr const char* kFailedToLoad = "Failed to Load Level...";
+
+// One level file: where it is and how it is named in log lines.
+struct LevelFile {
+    bool editor;
+    std::string name;  // resource name or file path
+
+    bool Exists() const { return editor ? Files::Exists(name) : Resources::Find(name).has_value(); }
+    std::optional<std::string> Text() const {
+        return editor ? Files::ReadText(name) : Resources::LoadText(name);
+    }
+};
+
+LevelFile RoundFile(bool editor, const std::string& stem, std::string_view suffix) {
+    std::string base = stem + std::string(suffix);
+    if (editor) return {true, Files::Join(Files::Join(Files::DataDir(), "levels"), base + ".txt")};
+    return {false, "Levels/" + base};
+}
+
+LevelFile ConfigFile(bool editor, const std::string& stem) {
+    if (editor) return {true, Files::Join(Files::Join(Files::DataDir(), "levels"), stem + ".cfg.txt")};
+    return {false, "Levels/" + stem + ".cfg"};
+}
+
+// Applies a configuration text onto a fresh record; on a bad text `config` is left alone.
+void ApplyConfig(const LevelFile& file, const std::string& text, CardBoardConfig fresh, CardBoardConfig& config) {
+    JsonResult r = FromJson(text, fresh);
+    if (!r.ok) {
+        Debug::LogError("Level configuration " + file.name + " is not valid: " + r.error);
+        return;
+    }
+    config = std::move(fresh);
+}
+
+bool SameFace(const CardSave& a, const CardSave& b) { return a.CardNumber == b.CardNumber && a.CardSuit == b.CardSuit; }
+
+bool TakesPartInReDeal(const CardSave& card) {
+    static constexpr std::array<std::string_view, 6> kDealtObstacles{"", "lock", "water", "fire", "root", "rock_2"};
+    return card.CardType == CardType::Card && !card.FixedCard && card.CardNumber != -1 &&
+           std::find(kDealtObstacles.begin(), kDealtObstacles.end(), card.Obstacle) != kDealtObstacles.end();
+}
+
+// Whether some rank and suit is held by no table card other than `self`.
+bool HasFreeFace(const std::vector<std::shared_ptr<CardSave>>& table, const CardSave* self) {
+    std::array<bool, 52> used{};
+    int usedCount = 0;
+    for (const auto& other : table) {
+        if (other.get() == self) continue;
+        int suit = static_cast<int>(other->CardSuit);
+        if (other->CardNumber < 1 || other->CardNumber > 13 || suit < 0 || suit > 3) continue;
+        bool& slot = used[static_cast<size_t>((other->CardNumber - 1) * 4 + suit)];
+        if (!slot) {
+            slot = true;
+            ++usedCount;
+        }
+    }
+    return usedCount < 52;
+}
+
+std::shared_ptr<CardSave> AddRandomStockCard(BoardPiles& piles) {
+    int k = Random::Range(1, 5);
+    int rank = Random::Range(1, 14);
+    return piles.AddCard(CardPosition::Deck, CardType::Card, rank, static_cast<Naipe>(k - 1), false, "", false, "");
+}
+
+}  // namespace
+
+std::string LevelName(int level) {
+    std::string stem = level >= 1 && level <= 9 ? "00" : level >= 10 && level <= 99 ? "0" : "";
+    stem += std::to_string(level);
+    return stem;
+}
+
+CardBoardSave* LevelRounds::Slot(std::string_view subLevel) {
+    if (subLevel == "") return &LevelA;
+    if (subLevel == "b") return &LevelB;
+    if (subLevel == "c") return &LevelC;
+    if (subLevel == "d") return &LevelD;
+    if (subLevel == "e") return &LevelE;
+    return nullptr;
+}
+
+bool ValidateLayout(const CardBoardSave& save, std::string* error) {
+    for (size_t i = 0; i < save.Mesa.size(); ++i) {
+        const CardSave* card = save.Mesa[i].get();
+        std::string problem;
+        if (!card) {
+            problem = "is missing";
+        } else if (!IsValidCardType(static_cast<int>(card->CardType))) {
+            problem = "has the unknown kind " + std::to_string(static_cast<int>(card->CardType));
+        } else if (card->CardNumber != -1 && (card->CardNumber < 1 || card->CardNumber > 13)) {
+            problem = "has the rank " + std::to_string(card->CardNumber);
+        }
+        if (!problem.empty()) {
+            if (error) *error = "table card " + std::to_string(i) + " " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor) {
+    if (level < 1) level = 1;
+    const std::string stem = LevelName(level);
+
+    LevelFile configFile = ConfigFile(levelEditor, stem);
+    if (levelEditor) {
+        std::optional<std::string> text = configFile.Exists() ? configFile.Text() : std::nullopt;
+        if (text && !text->empty()) {
+            ApplyConfig(configFile, *text, CardBoardConfig{}, into.Config);
+        } else {
+            into.Config = CardBoardConfig{};
+            into.Config.Level = level;
+        }
+    } else {
+        if (!configFile.Exists()) {
+            Debug::LogError(kFailedToLoad);
+            return false;
+        }
+        std::optional<std::string> text = configFile.Text();
+        if (text && !text->empty()) {
+            ApplyConfig(configFile, *text, CardBoardConfig{}, into.Config);
+        } else {
+            into.Config = CardBoardConfig{};
+            Debug::LogError(kFailedToLoad);
+        }
+    }
+
+    // "f" is read like the others and dropped: there is no sixth slot.
+    static constexpr std::string_view kReadSuffixes[] = {"", "b", "c", "d", "e", "f"};
+    for (std::string_view suffix : kReadSuffixes) {
+        LevelFile file = RoundFile(levelEditor, stem, suffix);
+        if (!file.Exists()) break;
+        std::optional<std::string> text = file.Text();
+        if (!text || text->empty()) continue;
+        CardBoardSave save;
+        JsonResult r = FromJson(*text, save);
+        if (!r.ok) {
+            Debug::LogError("Level file " + file.name + " is not valid: " + r.error);
+            continue;
+        }
+        std::string problem;
+        if (!ValidateLayout(save, &problem)) {
+            Debug::LogError("Level file " + file.name + " is not valid: " + problem);
+            continue;
+        }
+        if (CardBoardSave* slot = into.Slot(suffix)) *slot = std::move(save);
+    }
+    return true;
+}
+
+Vec3 DeckCardPosition(int index) {
+    return {static_cast<float>(std::min(2 * index - 60, 0)), 0.0f, static_cast<float>(-index)};
+}
+
+std::vector<std::shared_ptr<CardSave>>& BoardPiles::Pile(CardPosition position) {
+    switch (position) {
+        case CardPosition::Table: return Mesa;
+        case CardPosition::DeckActive: return DeckVirado;
+        case CardPosition::DeckPowerUps: return DeckPowerUps;
+        case CardPosition::Deck:
+        default: return Deck;
+    }
+}
+
+void BoardPiles::RemoveAllCards(bool resetDeck) {
+    Mesa.clear();
+    if (!resetDeck) return;
+    Deck.clear();
+    DeckVirado.clear();
+    DeckPowerUps.clear();
+}
+
+std::shared_ptr<CardSave> BoardPiles::AddCard(CardPosition position, CardType type, int number, Naipe suit,
+                                              bool flipped, const std::string& obstacle, bool fixedCard,
+                                              const std::string& charInCard) {
+    auto card = std::make_shared<CardSave>();
+    card->CardType = type;
+    card->CardNumber = number;
+    card->CardSuit = suit;
+    card->Flipped = flipped || obstacle == "ice";
+    card->Obstacle = obstacle;
+    card->FixedCard = fixedCard;
+    card->CharInCard = charInCard;
+    ApplyFaceRules(*card);
+    Pile(position).push_back(card);
+    return card;
+}
+
+void BoardPiles::AlignCardsDeck() {
+    for (int i = static_cast<int>(Deck.size()) - 1; i >= 0; --i) Deck[static_cast<size_t>(i)]->Position = DeckCardPosition(i + 1);
+}
+
+void FazShuffle(BoardPiles& piles, const LevelLoadContext& context) {
+    auto& table = piles.Mesa;
+    for (size_t i = 0; i < table.size(); ++i) {
+        CardSave& card = *table[i];
+        if (!TakesPartInReDeal(card)) continue;
+        // More than 52 dealt cards cannot all differ; the rest keep their stored faces.
+        if (!HasFreeFace(table, &card)) {
+            Debug::LogError("Level " + LevelName(context.Level) + ": no free rank and suit left to re-deal table card " +
+                            std::to_string(i) + "; the remaining cards keep their stored faces");
+            return;
+        }
+        bool clash = true;
+        while (clash) {
+            card.CardSuit = static_cast<Naipe>(Random::Range(0, 4));
+            card.CardNumber = Random::Range(1, 14);
+            clash = false;
+            for (const auto& other : table) {
+                if (other.get() != &card && SameFace(*other, card)) {
+                    clash = true;
+                    break;
+                }
+            }
+        }
+        ApplyFaceRules(card);
+    }
+}
+
+void FinishLoading(CardBoardSave& save, BoardPiles& piles, const LevelLoadContext& context, bool resetDeck) {
+    piles.Background = save.Background;
+    piles.RemoveAllCards(resetDeck);
+
+    for (const auto& recordPtr : save.Mesa) {
+        if (!recordPtr) continue;
+        CardSave& record = *recordPtr;
+        bool collected = IsSpecialCardOrCoinCard(record.CardType) && context.AlreadyCollected &&
+                         context.AlreadyCollected(record);
+        // A special card found in an earlier play becomes a plain card; the
+        // slot's record stays changed, so a reload deals a plain card again.
+        if (IsSpecialCard(record.CardType) && context.Playing && collected) {
+            record.CardType = CardType::Card;
+            record.CardSuit = static_cast<Naipe>(Random::Range(0, 4));
+            record.CardNumber = Random::Range(1, 14);
+        }
+        auto card = piles.AddCard(CardPosition::Table, record.CardType, record.CardNumber, record.CardSuit,
+                                  record.Flipped, record.Obstacle, record.FixedCard, record.CharInCard);
+        card->Position = record.Position;
+        card->Rotation = record.Rotation;
+    }
+
+    FazShuffle(piles, context);
+
+    if (!resetDeck) return;
+    for (int rank = 1; rank <= 13; ++rank) {
+        for (int suit = 0; suit < 4; ++suit) {
+            bool onTable = std::any_of(piles.Mesa.begin(), piles.Mesa.end(), [&](const auto& c) {
+                return c->CardNumber == rank && static_cast<int>(c->CardSuit) == suit;
+            });
+            if (!onTable)
+                piles.AddCard(CardPosition::Deck, CardType::Card, rank, static_cast<Naipe>(suit), false, "", false, "");
+        }
+    }
+    if (context.SceneName == "level") {
+        while (piles.Deck.size() > static_cast<size_t>(kStockSize)) {
+            int index = Random::Range(0, static_cast<int>(piles.Deck.size()));
+            piles.Deck.erase(piles.Deck.begin() + index);
+        }
+        while (piles.Deck.size() < static_cast<size_t>(kStockSize)) AddRandomStockCard(piles);
+    }
+    piles.AlignCardsDeck();
+}
+
+void RecreatePlayerPowerUps(BoardPiles& piles, const std::vector<CardSave>& powerUps) {
+    for (const CardSave& record : powerUps) {
+        auto card = piles.AddCard(CardPosition::DeckPowerUps, record.CardType, record.CardNumber, record.CardSuit,
+                                  record.Flipped, record.Obstacle, false, "");
+        // Relative to the booster pile: the next free place counts the card just added.
+        float n = static_cast<float>(piles.DeckPowerUps.size());
+        card->Position = {30.0f * n, 0.0f, -n};
+    }
+}
+
+bool FinishLevelLoading(CardBoardSave& save, BoardPiles& piles, const LevelLoadContext& context, bool resetDeck) {
+    if (save.Background == -1) return false;
+    FinishLoading(save, piles, context, resetDeck);
+    if (resetDeck && context.SceneName != "editor") {
+        RecreatePlayerPowerUps(piles, context.PowerUps);
+        piles.AlignCardsDeck();
+    }
+    return true;
+}
+
+}  // namespace lh
