@@ -13,17 +13,6 @@
 
 namespace lh {
 
-void CardSaveStub::Fields(RecordVisitor& v) {
-    v.Field("CardType", CardType);
-    v.Field("CardNumber", CardNumber);
-    v.Field("Flipped", Flipped);
-    v.Field("Position", Position);
-    v.Field("Rotation", Rotation);
-    v.Field("Obstacle", Obstacle);
-    v.Field("FixedCard", FixedCard);
-    v.Field("CharInCard", CharInCard);
-}
-
 // ---- CardCharConfig ----
 
 int* CardCharConfig::Slot(int card) {

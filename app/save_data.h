@@ -9,26 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/card_types.h"
 #include "engine/math.h"
 #include "engine/record.h"
 
 namespace lh {
-
-// One carried booster card, with the keys a card has in every file. The
-// card-table's own card record replaces this one when the two meet; until then
-// it only has to round-trip.
-struct CardSaveStub {
-    int32_t CardType = 0;  // the card kind, as its number
-    int CardNumber = 1;
-    bool Flipped = false;
-    Vec3 Position;
-    Vec3 Rotation;
-    std::string Obstacle;
-    bool FixedCard = false;
-    std::string CharInCard;
-
-    void Fields(RecordVisitor& v);
-};
 
 // The character printed on each rank (Card1 the ace ... Card13 the king), as
 // the number in the character's sprite name.
@@ -139,7 +124,7 @@ struct PlayerSaveData {
     std::vector<std::string> CharacterFoundListAlreadyShowedAnimation;
     lh::PlayerDialog PlayerDialog;
     lh::PlayerHelp PlayerHelp;
-    std::vector<CardSaveStub> PowerUps;
+    std::vector<CardSave> PowerUps;
     std::vector<LevelProgress> Progress;
     std::string GUID;
     std::string FacebookUserID;

@@ -54,14 +54,14 @@ protected:
         s.PlayerDialog.Dialogs = {"dialog1", "help_play"};
         s.PlayerHelp.Tesla = true;
         s.PlayerHelp.WaterFire = true;
-        CardSaveStub carried;
-        carried.CardType = 2;
+        CardSave carried;
+        carried.CardType = CardType::Joker;
         carried.CardNumber = -1;
         carried.Flipped = true;
         carried.Position = {1.5f, -0.25f, 0.1f};
         carried.Obstacle = "ice";
         carried.CharInCard = "char_07";
-        s.PowerUps = {carried, CardSaveStub{}};
+        s.PowerUps = {carried, CardSave{}};
         s.Level(1).Completed = true;
         s.Level(1).Stars = 3;
         s.Level(1).Time = 61.5f;
@@ -129,7 +129,7 @@ TEST_F(SaveDataTest, KeysComeInTheirOrder) {
         ASSERT_NE(found, std::string::npos) << key;
         at = found;
     }
-    CardSaveStub card;
+    CardSave card;
     EXPECT_EQ(ToJson(card), R"({"CardType":0,"CardNumber":1,"Flipped":false,"Position":{"x":0,"y":0,"z":0},)"
                             R"("Rotation":{"x":0,"y":0,"z":0},"Obstacle":"","FixedCard":false,"CharInCard":""})");
     LevelProgress progress;
