@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/card_art.h"
 #include "engine/analytics.h"
 #include "engine/camera.h"
 #include "engine/files.h"
@@ -162,8 +163,7 @@ void MainBase::PerFrameStep() {
             current->SaveData.UnlockedLevel = 100;
             auto& found = current->SaveData.CharacterFoundList;
             for (int i = 1; i <= 100; ++i) {
-                char name[16];
-                std::snprintf(name, sizeof name, i < 10 ? "char_0%d" : "char_%d", i);
+                std::string name = CharacterConfigName(i);
                 if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(name);
             }
         }
@@ -240,6 +240,7 @@ void Main::CreationStep() {
     }
     _main = this;
     Config = GameConfig::LoadPackaged();
+    SpecialCardConfigList = LoadSpecialCardConfigs();
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();
     SpriteAtlas.StartSpriteList();

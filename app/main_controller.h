@@ -13,6 +13,7 @@
 #include "app/game_config.h"
 #include "app/game_utils.h"
 #include "app/save_data.h"
+#include "core/card_types.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 
@@ -85,6 +86,7 @@ public:
     // Whether the creation step asks for full screen (a desktop run given a window size does not).
     static bool StartFullScreen;
 
+    std::vector<SpecialCardConfig> SpecialCardConfigList;
     Handle<lh::Dialog> formOptions;
     Handle<lh::Dialog> formQuitGame;
     Handle<lh::Dialog> formExtras;

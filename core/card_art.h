@@ -2,6 +2,7 @@
 // Card-face naming and layout: the picture names of faces, rank letters and suits, where the
 // letter sits, and which character a rank shows. The table's cards and the deck screens share it.
 #include <string>
+#include <vector>
 
 #include "core/card_types.h"
 
@@ -24,8 +25,6 @@ struct CardArt {
     // The character number shown on a rank: the fixed table while the board is in editor mode,
     // else the current profile's choice; 1 outside 1 to 13.
     static int GetCardChar(int CardNumber);
-    // "char_07", "char_12".
-    static std::string CharSpriteName(int character);
     static const SpecialCardConfig* GetSpecialCardConfig(const std::string& specialcard);
     static const SpecialCardConfig* GetSpecialCardConfig(CardType specialcardtype);
 
@@ -33,4 +32,10 @@ struct CardArt {
     static bool BoardInEditorMode;
 };
 
+}  // namespace lh
+
+namespace lh {
+// The special-card and character configurations shipped with the game ("cards/specialcards"),
+// by asset name. A missing or broken file gives what could be read, with an error line.
+std::vector<SpecialCardConfig> LoadSpecialCardConfigs();
 }  // namespace lh

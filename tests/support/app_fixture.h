@@ -6,6 +6,7 @@
 #include "app/main_controller.h"
 #include "app/shared_dialogs.h"
 #include "engine/files.h"
+#include "engine/input.h"
 #include "engine/sound.h"
 #include "engine/world.h"
 #include "support/temp_dir.h"
