@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, CameraTest,
                          ::testing::Values(CameraCase{1920, 1080, {960, 540}, 1.0f},
                                            CameraCase{1280, 720, {640, 360}, 2.0f / 3},
                                            CameraCase{1280, 1024, {640, 512}, 2.0f / 3},  // letterbox
-                                           CameraCase{2560, 1080, {1280, 540}, 1.0f}));   // pillarbox
+                                           CameraCase{2560, 1080, {1280, 540}, 1.0f}),   // pillarbox
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace lh

@@ -109,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, RotationTest,
                          ::testing::Values(RotationCase{RotateMode::Fast, 0, 720, 0},
                                            RotationCase{RotateMode::FastBeyond360, 0, 720, 360},
                                            RotationCase{RotateMode::Fast, 350, 10, 360},
-                                           RotationCase{RotateMode::Fast, 0, 270, -45}));
+                                           RotationCase{RotateMode::Fast, 0, 270, -45}),
+                         [](const auto& info) {
+                             const RotationCase& c = info.param;
+                             return std::string(c.mode == RotateMode::Fast ? "Fast" : "Beyond360") + "_" +
+                                    std::to_string(int(c.from)) + "_to_" + std::to_string(int(c.to));
+                         });
 
 TEST_F(TweenTest, SpinningTheWholeWayTo720TurnsTwice) {
     float maxSeen = 0;

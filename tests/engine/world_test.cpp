@@ -127,7 +127,13 @@ TEST_P(FixedStepTest, FiftyStepsPerGameSecondWhateverTheFrameRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, FixedStepTest,
                          ::testing::Values(FixedCase{60, 1, 1, 50}, FixedCase{30, 1, 1, 50}, FixedCase{144, 1, 1, 50},
                                            FixedCase{20, 1, 2, 100}, FixedCase{60, 0.5f, 2, 50},
-                                           FixedCase{60, 2, 1, 100}, FixedCase{60, 0, 3, 0}));
+                                           FixedCase{60, 2, 1, 100}, FixedCase{60, 0, 3, 0}),
+                         [](const auto& info) {
+                             const FixedCase& c = info.param;
+                             return std::to_string(int(c.frameRate)) + "fps_scale" +
+                                    std::to_string(int(c.timeScale * 10)) + "tenths_" +
+                                    std::to_string(int(c.seconds)) + "s";
+                         });
 
 TEST_F(WorldTest, SlowFrameIsCappedSoTheGameFallsBehindInsteadOfSpiralling) {
     auto* r = world.CreateObject("r")->AddComponent<Recorder>("r");
