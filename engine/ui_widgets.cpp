@@ -230,6 +230,7 @@ void Toggle::Update() {
         float want = _isOn ? 1.0f : 0.0f;
         g->StateTint.a = Lerp(g->StateTint.a, want, Approach(Colors.FadeDuration));
         if (std::fabs(g->StateTint.a - want) < 1e-3f) g->StateTint.a = want;
+        if (g->StateTint.a != want) Window::KeepAwake();
     }
 }
 
