@@ -229,6 +229,17 @@ bool Window::StepFrame(World& world, float realSeconds, bool wokeByTimeout) {
     return input;
 }
 
+bool Window::WaitOffscreen() {
+    // SDL waits on the dummy driver by polling every millisecond; a hidden window gets no OS
+    // input, so looking for queued events ten times less often is enough.
+    constexpr int Slice = 10;
+    for (int waited = 0; waited < IdleWaitMs; waited += Slice) {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        SDL_Delay(Slice);
+    }
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 bool Window::ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived, bool keepAwake) {
     return !worldBusy && !particlesAlive && !inputArrived && !keepAwake;
 }
@@ -252,7 +263,9 @@ int Window::Run(World& world) {
         timedOut = false;
         if (ShouldSleep(world.IsBusy(), ParticleSystem::AnyAlive(), input, keepAwake)) {
             ++_idleWaits;
-            if (_videoStarted) {
+            if (_videoStarted && _options.Kind == Backend::Offscreen) {
+                timedOut = !WaitOffscreen();
+            } else if (_videoStarted) {
                 timedOut = SDL_WaitEventTimeout(nullptr, IdleWaitMs) == 0;
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(IdleWaitMs));

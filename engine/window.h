@@ -94,6 +94,8 @@ public:
 private:
     void UpdateCamera();
     bool StepFrame(World& world, float realSeconds, bool wokeByTimeout);
+    // The idle wait of a hidden window; true when an event arrived.
+    bool WaitOffscreen();
     Vec2 ToOutput(float windowX, float windowY) const;
 
     WindowOptions _options;
