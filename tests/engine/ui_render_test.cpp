@@ -188,6 +188,7 @@ TEST_F(UiRenderTest, UiIsDrawnAboveWorldSprites) {
 class UiTextRenderTest : public UiRenderTest {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(TextSystem::Init()); }
+    static void TearDownTestSuite() { TextSystem::Shutdown(); }
 };
 
 TEST_F(UiTextRenderTest, LabelDrawsInsideItsRectangle) {
