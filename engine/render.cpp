@@ -9,6 +9,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace lh {
@@ -51,7 +52,10 @@ Renderer* Renderer::Current() { return g_current; }
 
 void Renderer::Attach(World& world) {
     _world = &world;
-    world.SetDrawer([this, &world] { DrawFrame(world); });
+    Ui::Install(world);  // the UI's hit test and centres, for any world that is drawn
+    world.SetDrawer([this, &world] {
+        if (!SkipWorldDraw) DrawFrame(world);
+    });
     world.SetDrawOrder([](const GameObject* a, const GameObject* b) { return DrawsBefore(PickKey(b), PickKey(a)); });
 }
 

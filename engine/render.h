@@ -52,6 +52,9 @@ public:
     void AddOverlay(std::function<void(Renderer&)> overlay);
 
     Color ClearColor{0.08f, 0.09f, 0.12f, 1};
+    // The window's idle loop sets it for a frame that need not be drawn; the world's drawer then
+    // does nothing (DrawFrame called directly still draws).
+    bool SkipWorldDraw = false;
     bool IsNull() const { return _sdl == nullptr; }
     SDL_Renderer* Sdl() const { return _sdl; }
     int DrawCalls() const { return _drawCalls; }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/tween.h"
@@ -22,11 +22,6 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     if (!name.empty() && name[0] == '/') return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
 }
 }  // namespace
 
@@ -108,19 +103,7 @@ Atlas& Atlas::Main() {
     return atlas;
 }
 
-std::string DefaultResourceDir() {
-    if (const char* env = std::getenv("LANTERN_HOLLOW_RESOURCE_DIR"); env && *env) return env;
-    std::string base;
-    if (char* p = SDL_GetBasePath()) {
-        base = p;
-        SDL_free(p);
-    }
-    std::string local = JoinPath(base, "share/lantern-hollow");
-    if (IsFolder(local)) return local;
-    std::string installed = JoinPath(base, "../share/lantern-hollow");
-    if (IsFolder(installed)) return installed;
-    return local;
-}
+std::string DefaultResourceDir() { return Files::ResourceDir(); }
 
 // ---- sorting layers ----
 

@@ -54,8 +54,7 @@ private:
     int _version = 0;
 };
 
-// Where packaged resources live: LANTERN_HOLLOW_RESOURCE_DIR, else
-// <executable dir>/share/lantern-hollow, else <executable dir>/../share/lantern-hollow.
+// Where packaged resources live: Files::ResourceDir() (the rules are in engine/files.h).
 std::string DefaultResourceDir();
 
 namespace SortingLayers {

@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/os.h"
 #include "engine/time.h"
+#include "engine/window.h"
 
 namespace lh {
 namespace {
@@ -257,6 +258,7 @@ void InputField::RefreshLabels() {
 void InputField::Update() {
     Selectable::Update();
     RefreshLabels();
+    if (IsFocused()) Window::KeepAwake();  // the caret blinks
 }
 
 }  // namespace lh

@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/window.h"
 
 namespace lh {
 namespace {
@@ -115,10 +116,15 @@ void Selectable::ApplyLooks(bool instant) {
     }
     float k = instant ? 1 : Approach(Colors.FadeDuration);
     if (Graphic* g = TargetGraphic.Get()) g->StateTint = Color::Lerp(g->StateTint, want, k);
+    bool moving = false;
+    if (Graphic* g = TargetGraphic.Get()) moving = !(g->StateTint == want);
     if (auto* rt = Object()->GetComponent<RectTransform>()) {
         rt->EffectScale = Lerp(rt->EffectScale, scale, k);
         if (std::fabs(rt->EffectScale - scale) < 1e-4f) rt->EffectScale = scale;
+        moving = moving || rt->EffectScale != scale;
     }
+    // The glide runs by hand, not as a tween: keep the window's loop from sleeping through it.
+    if (moving) Window::KeepAwake();
 }
 
 void Selectable::Update() {
@@ -224,6 +230,7 @@ void Toggle::Update() {
         float want = _isOn ? 1.0f : 0.0f;
         g->StateTint.a = Lerp(g->StateTint.a, want, Approach(Colors.FadeDuration));
         if (std::fabs(g->StateTint.a - want) < 1e-3f) g->StateTint.a = want;
+        if (g->StateTint.a != want) Window::KeepAwake();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
+#include "engine/ui_render.h"
 #include "engine/world.h"
 
 namespace lh {
@@ -73,6 +74,8 @@ bool Window::Open() {
     _renderer = std::make_unique<Renderer>(_sdl);
     TextSystem::AddFontFolder(dir + "/fonts");
     TextSystem::Init();
+    // Every window shows the canvases of whatever scene runs in it.
+    _ui = UiRenderer::Install(*_renderer);
     _open = true;
     UpdateCamera();
     return true;
@@ -206,13 +209,35 @@ bool Window::PumpEvents() {
     return input;
 }
 
-bool Window::Step(World& world, float realSeconds) {
+bool Window::Step(World& world, float realSeconds) { return StepFrame(world, realSeconds, false); }
+
+bool Window::StepFrame(World& world, float realSeconds, bool wokeByTimeout) {
     bool input = PumpEvents();
     UpdateCamera();
+    // After a wait that ended by its timeout with no event, a still world shows what it showed:
+    // run the frame (timers, services) but leave the screen alone, unless the frame itself wakes
+    // something up.
+    bool quiet = wokeByTimeout && !input && !world.IsBusy() && !ParticleSystem::AnyAlive();
+    _renderer->SkipWorldDraw = quiet;
     world.Frame(realSeconds);
-    if (_sdl) SDL_RenderPresent(_sdl);
+    _renderer->SkipWorldDraw = false;
+    bool draw = !quiet || world.IsBusy() || ParticleSystem::AnyAlive() || g_keepAwake;
+    if (quiet && draw) _renderer->DrawFrame(world);
+    if (draw && _sdl) SDL_RenderPresent(_sdl);
+    if (!draw) ++_skippedDraws;
     ++_frames;
     return input;
+}
+
+bool Window::WaitOffscreen() {
+    // SDL waits on the dummy driver by polling every millisecond; a hidden window gets no OS
+    // input, so looking for queued events ten times less often is enough.
+    constexpr int Slice = 10;
+    for (int waited = 0; waited < IdleWaitMs; waited += Slice) {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        SDL_Delay(Slice);
+    }
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool Window::ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived, bool keepAwake) {
@@ -227,17 +252,25 @@ int Window::Run(World& world) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto frameBudget = std::chrono::microseconds(16667);
+    bool timedOut = false;
     while (!_quit && !world.QuitRequested()) {
         auto start = Clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
         last = start;
         g_keepAwake = false;
-        bool input = Step(world, dt);
+        bool input = StepFrame(world, dt, timedOut);
         bool keepAwake = g_keepAwake;
+        timedOut = false;
         if (ShouldSleep(world.IsBusy(), ParticleSystem::AnyAlive(), input, keepAwake)) {
             ++_idleWaits;
-            if (_videoStarted) SDL_WaitEventTimeout(nullptr, IdleWaitMs);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(IdleWaitMs));
+            if (_videoStarted && _options.Kind == Backend::Offscreen) {
+                timedOut = !WaitOffscreen();
+            } else if (_videoStarted) {
+                timedOut = SDL_WaitEventTimeout(nullptr, IdleWaitMs) == 0;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(IdleWaitMs));
+                timedOut = true;
+            }
         } else if (!_vsync) {
             // Without vsync (software renderer, dummy driver) the present does not pace us.
             auto spent = Clock::now() - start;

@@ -9,7 +9,9 @@
 //
 // The loop sleeps when nothing moves: after a frame with no busy world (tweens, sequences,
 // pending starts, a drag), no live particle effect, no input and no KeepAwake request, it waits
-// for the next event for at most IdleWaitMs instead of drawing the next frame at once.
+// for the next event for at most IdleWaitMs instead of drawing the next frame at once. A frame
+// after a wait that timed out with no event draws and presents nothing unless it got busy
+// (nothing on screen can have changed); any event, a resize or an expose draws again.
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@ namespace lh {
 
 class World;
 class Renderer;
+class UiRenderer;
 enum class Key;
 
 enum class Backend { Window, Offscreen, Null };
@@ -52,6 +55,8 @@ public:
     bool IsOpen() const { return _open; }
     Backend Kind() const { return _options.Kind; }
     Renderer& GetRenderer() { return *_renderer; }
+    // The user interface drawer on the renderer (null until a real or offscreen window opens).
+    UiRenderer* GetUiRenderer() const { return _ui; }
     SDL_Renderer* Sdl() const { return _sdl; }
 
     // Drawing output size in pixels (larger than the window size on high-DPI screens).
@@ -83,15 +88,21 @@ public:
     // Frames that ended in an idle wait, and all frames (the idle benchmark reads them).
     long IdleWaits() const { return _idleWaits; }
     long Frames() const { return _frames; }
+    // Frames that ran without drawing (woken by the idle timeout, nothing changed).
+    long SkippedDraws() const { return _skippedDraws; }
 
 private:
     void UpdateCamera();
+    bool StepFrame(World& world, float realSeconds, bool wokeByTimeout);
+    // The idle wait of a hidden window; true when an event arrived.
+    bool WaitOffscreen();
     Vec2 ToOutput(float windowX, float windowY) const;
 
     WindowOptions _options;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<Renderer> _renderer;
+    UiRenderer* _ui = nullptr;  // owned by the renderer's overlays
     bool _open = false;
     bool _videoStarted = false;
     bool _vsync = false;
@@ -99,6 +110,7 @@ private:
     bool _fullScreen = false;
     long _idleWaits = 0;
     long _frames = 0;
+    long _skippedDraws = 0;
 };
 
 // SDL keycode to lh::Key (Unknown for keys the game does not use).

@@ -107,3 +107,66 @@ TEST(Window, IdleLoopWaitsAndBusyLoopDoesNot) {
 
 }  // namespace
 }  // namespace lh
+
+namespace lh {
+namespace {
+
+// On a chosen frame, either posts a pointer event (it ends the next wait early) or starts a tween.
+class Poke : public Behaviour {
+public:
+    Window* Target = nullptr;
+    int Frame = 0, At = -1, QuitAt = 4;
+    bool Event = false;
+    void Update() override {
+        ++Frame;
+        if (Frame == At && Event) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = 3;
+            e.motion.y = 4;
+            SDL_PushEvent(&e);
+        } else if (Frame == At) {
+            Tween::LocalMoveX(Object(), 1, 10);
+        }
+        if (Frame >= QuitAt) Target->Quit();
+    }
+};
+
+TEST(Window, FramesAfterAQuietTimeoutDrawNothing) {
+    Debug::SetEchoToStderr(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    struct Case {
+        const char* Name;
+        int At;
+        bool Event;
+        long Skipped;
+    };
+    // Four frames; frame 1 always draws (it follows no wait).
+    const Case cases[] = {
+        {"nothing happens: frames 2 to 4 follow timeouts", -1, false, 3},
+        {"an event during frame 2 ends the wait: frames 3 and 4 draw", 2, true, 1},
+        {"a tween started in frame 3 draws that frame and the next", 3, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        WindowOptions o;
+        o.Kind = Backend::Offscreen;
+        o.Width = 64;
+        o.Height = 36;
+        o.ResourceDir = "no-such-resources";
+        Window window(o);
+        ASSERT_TRUE(window.Open());
+        window.PumpEvents();  // the window's own start-up events
+        auto* p = world.CreateObject("poke")->AddComponent<Poke>();
+        p->Target = &window;
+        p->At = c.At;
+        p->Event = c.Event;
+        EXPECT_EQ(window.Run(world), 0);
+        EXPECT_EQ(window.Frames(), 4);
+        EXPECT_EQ(window.SkippedDraws(), c.Skipped);
+    }
+}
+
+}  // namespace
+}  // namespace lh

@@ -1,0 +1,4 @@
+#pragma once
+namespace lh {
+void RegisterDialogsScene();
+}  // namespace lh
