@@ -294,6 +294,8 @@ BoardTasks* BuildTasksHud(GameObject* canvas) {
         Debug::LogError("BuildTasksHud: no canvas");
         return nullptr;
     }
+    // Wired before anything wakes.
+    World::Batch batch(canvas->GetWorld());
     // The frame hangs from the top right; it grows downwards when opened.
     RectTransform* root = Ui::CreateRect(canvas, "BoardTasks", {-150, -20}, {BoardTasks::BoardWidth, 64});
     root->SetAnchors({1, 1}, {1, 1});

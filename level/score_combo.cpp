@@ -380,6 +380,8 @@ ScoreHud BuildScoreHud(GameObject* canvas) {
         Debug::LogError("BuildScoreHud: no canvas");
         return hud;
     }
+    // Wired before anything wakes.
+    World::Batch batch(canvas->GetWorld());
     const Color dark{0.08f, 0.07f, 0.12f, 0.85f};
     const Color light = Color::Hex(0xF4E7C8FF);
 
