@@ -2,6 +2,8 @@
 #include "app/driver_commands.h"
 #include "app/program.h"
 #include "app/shared_dialogs.h"
+#include "core/card_driver_commands.h"
+#include "core/table_scene.h"
 #include "engine/gallery_scene.h"
 #include "engine/sandbox_scene.h"
 
@@ -11,5 +13,7 @@ void RegisterGame() {
     RegisterGalleryScene();
     RegisterSharedDialogs();
     RegisterAppDriverCommands();
+    RegisterTableScene();
+    RegisterCardDriverCommands();
 }
 }  // namespace lh
