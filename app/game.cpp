@@ -3,6 +3,8 @@
 #include "app/driver_commands.h"
 #include "app/program.h"
 #include "app/shared_dialogs.h"
+#include "core/card_driver_commands.h"
+#include "core/table_scene.h"
 #include "engine/gallery_scene.h"
 #include "engine/sandbox_scene.h"
 #include "engine/widgets_scene.h"
@@ -15,5 +17,7 @@ void RegisterGame() {
     RegisterSharedDialogs();
     RegisterAppDriverCommands();
     RegisterDialogsScene();
+    RegisterTableScene();
+    RegisterCardDriverCommands();
 }
 }  // namespace lh

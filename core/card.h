@@ -1,0 +1,164 @@
+#pragma once
+// The actor of one card: its overlaps with the cards above and below, the click rules, its moves
+// between piles, the shakes, the turn and the drawing of its face. The board (core/card_board.h)
+// owns the piles; the pure rules live in core/card_rules.h.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/board_statistics.h"
+#include "core/card_types.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+
+namespace lh {
+
+class BoxCollider2D;
+class CardBoard;
+class SpriteRenderer;
+class TextRenderer;
+class World;
+
+// Template and pool names of the card actor.
+inline constexpr const char* kCardTemplate = "prefabs/CardBoard/Card";
+inline constexpr const char* kCardPoolName = "level";
+inline constexpr const char* kCardPoolItem = "Card";
+// Object layers: the cards normally sit in 0; a card brought in front of the interface in 5.
+inline constexpr int kDefaultLayer = 0;
+inline constexpr int kCanvasMainLayer = 5;
+// A card's size in world units.
+inline constexpr float kCardWidth = 120;
+inline constexpr float kCardHeight = 168;
+
+class Card : public Behaviour {
+public:
+    Card();
+    ~Card() override;
+
+    // Parts of the template, wired by the template builder.
+    Handle<SpriteRenderer> BackSprite, FrontSprite;
+    Handle<SpriteRenderer> CardLetterSprite, CardNaipeSprite;
+    Handle<SpriteRenderer> SpecialCardSprite;
+    Handle<SpriteRenderer> CardChar;
+    Handle<SpriteRenderer> ObstacleSprite;
+    ObjectRef Base;
+    ObjectRef Selection, RedSelection;
+    ObjectRef FireAnimation, Smoke;
+    Handle<TextRenderer> LabelZ, LabelFixed;
+    Handle<BoxCollider2D> Collider;
+
+    Tweener ShakeTween;
+    Vec3 PositionBeforeShuffle, RotationBeforeShuffle;
+    bool FlippedBeforeShuffle = false;
+    bool JaFezShuffle = false;
+    bool HasCardOnTop = false;
+    bool HasCardOnTopWithSameZ = false;
+    std::shared_ptr<CardSave> Info = std::make_shared<CardSave>();
+    CardUndo UndoInfo;
+    CardList CardsBellow;
+    CardList CardsOnTop;
+    CardList CardsInCollision;
+    const SpecialCardConfig* CardConfig = nullptr;
+    Tweener Tremidinha;
+    Vec3 OldRotation;
+    // Every enabled card actor.
+    static std::vector<Card*> ListCards;
+    Vec3 CurrentVector3Position;
+    bool AlreadyWasCollectedBefore = false;
+    // Set in the editor selection (the editor keeps it).
+    bool InEditorSelection = false;
+
+    // ---- properties ----
+    lh::CardPosition CardPosition() const { return _cardPosition; }
+    void SetCardPosition(lh::CardPosition position);
+    int CardNumber() const { return Info->CardNumber; }
+    void SetCardNumber(int number);
+    Naipe CardSuit() const { return Info->CardSuit; }
+    void SetCardSuit(Naipe suit);
+    const std::string& Obstacle() const { return Info->Obstacle; }
+    void SetObstacle(const std::string& obstacle);
+    bool HasRockObstacle() const { return Info->IsWithRockObstacle(); }
+    const std::string& CardSpriteName() const { return _cardSprite; }
+
+    // ---- engine callbacks ----
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnTriggerEnter2D(BoxCollider2D& other) override;
+    void OnTriggerStay2D(BoxCollider2D& other) override;
+    void OnTriggerExit2D(BoxCollider2D& other) override;
+    bool OnPointerDown(PointerEvent& e) override;
+    bool OnPointerUp(PointerEvent& e) override;
+    bool OnPointerEnter(PointerEvent& e) override;
+    bool OnPointerExit(PointerEvent& e) override;
+    void OnSpawned() override;
+    void OnDespawned() override;
+
+    // ---- operations ----
+    void Init(CardType cardtype, int cardNumber, Naipe cardnaipe, bool flipped, const std::string& obstacle,
+              bool _Fixed, const std::string& _charInCard);
+    void AdjustCardSprite(bool first = false, bool updateChar = true);
+    static void UpdateGraphics();
+    // The pointer-down handling; public so the driver and tests can run it without a pointer.
+    void PointerDown();
+    void Click();
+    bool CanClickCardNow() const;
+    bool PodeVirar() const;
+    bool PodeCombinar() const;
+    bool CombinaCom(const Card& card) const;
+    void CheckCardOnTable();
+    void CheckCardDeck();
+    bool CheckHasCardsOnTop();
+    bool FirtCardOnDeck() const;
+    bool OtherCardIntersectsWithSameZ() const;
+    // Special kinds take the click here; none does yet.
+    bool CheckSpecialCards() { return false; }
+    bool CheckCardMesa_UseJusticeSword() { return false; }
+    bool CheckCardMesa_UsingMagicWand() { return false; }
+
+    void FlipAnimating();
+    void FlipToDeckVirado();
+    void FlyFromDeck(float _delay);
+    void FinishFlyAnimation();
+    void FlipBackFromDeckVirado();
+    void Treme();
+    void ActiveCollider();
+    void EnableCollider();
+    void LiberaCarta();
+    void LiberaCartasEmBaixo();
+    void Kill();
+    void Kill(bool freeCardsBellow);
+    void ScaleDownAndKill();
+    void MoveBackToDeck();
+    void BringToFrontLayer();
+    void MoveBackToDefaultLayer();
+
+    // The undo: false when this card's last move may not be taken back.
+    bool Undo(Vec3 pos);
+    Task UndoNow(Vec3 originPos);
+
+    // Covering: the end-of-overlap handling against another card.
+    void EndOverlapWith(Card& other);
+
+private:
+    void HighlightShakeStep();
+    void ShowFaceSide(bool back);
+    CardBoard* Board() const;
+    void SetLayerRecursive(GameObject* obj, int layer, const char* sortingLayer, int order);
+
+    std::string _cardSprite;
+    lh::CardPosition _cardPosition = lh::CardPosition::Deck;
+    bool _configLooked = false;
+    bool _showingBack = false;
+};
+
+// Registers the card actor template ("prefabs/CardBoard/Card" and the pool item "Card").
+void RegisterCardTemplate();
+// Builds one card actor under parent (the template's factory).
+GameObject* BuildCardActor(World& world, GameObject* parent);
+
+}  // namespace lh

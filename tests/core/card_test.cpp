@@ -1,0 +1,280 @@
+#include "core/card.h"
+
+#include <gtest/gtest.h>
+
+#include "core/card_board.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/world.h"
+#include "support/board_fixture.h"
+
+namespace lh {
+namespace {
+
+using CardTest = test::BoardFixture;
+
+bool Links(const CardList& list, const Card* c) {
+    for (auto& h : list)
+        if (h.Get() == c) return true;
+    return false;
+}
+
+TEST_F(CardTest, TheTemplateIsATaggedCardSizedAreaWithItsParts) {
+    GameObject* o = Templates::Instantiate(kCardTemplate);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Tag, "Card");
+    auto* area = o->GetComponent<BoxCollider2D>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Size.x, 120);
+    EXPECT_EQ(area->Size.y, 168);
+    Card* c = o->GetComponent<Card>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->FrontSprite && c->BackSprite && c->CardLetterSprite && c->CardNaipeSprite && c->CardChar);
+    EXPECT_NE(c->CardChar->Object()->GetComponentInParent<SpriteMask>(), nullptr);
+    EXPECT_FALSE(c->Selection.Get()->ActiveSelf());
+}
+
+TEST_F(CardTest, FacesDrawPlainCardsAndTheBackTurnsWithTheBody) {
+    Card* down = Table(12, {0, 0, -1}, false, Naipe::Heart);
+    Card* up = Table(1, {200, 0, -1}, true, Naipe::Spade);
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(up->FrontSprite->Sprite, "plaincard");
+    EXPECT_EQ(up->CardLetterSprite->Sprite, "a_black_small");
+    EXPECT_EQ(up->BackSprite->Sprite, "backcard01");
+    EXPECT_TRUE(up->FrontSprite->Object()->ActiveSelf());
+    EXPECT_FALSE(up->BackSprite->Object()->ActiveSelf());
+    EXPECT_FALSE(down->FrontSprite->Object()->ActiveSelf()) << "a face-down card shows its back";
+    EXPECT_TRUE(down->BackSprite->Object()->ActiveSelf());
+    main->SaveData.CardDeck = 3;
+    Card::UpdateGraphics();
+    EXPECT_EQ(down->BackSprite->Sprite, "backcard03");
+    // Turning over: the body's y turn swaps the faces halfway.
+    down->FlipAnimating();
+    EXPECT_TRUE(down->Info->Flipped);
+    Step(0.3f);
+    EXPECT_TRUE(down->FrontSprite->Object()->ActiveSelf());
+    EXPECT_FALSE(down->BackSprite->Object()->ActiveSelf());
+    EXPECT_EQ(Plays("card_flip"), 1);
+}
+
+TEST_F(CardTest, CoveringFollowsDepthAndAPlayFreesTheCardBelowInTheSameStep) {
+    Card* below = Table(5, {0, 0, -1}, false);
+    Card* above = Table(8, {60, -80, -2});
+    Card* apart = Table(2, {400, 0, -1});
+    FaceUp(7);
+    Step();
+    EXPECT_TRUE(Links(below->CardsOnTop, above));
+    EXPECT_TRUE(Links(above->CardsBellow, below));
+    EXPECT_TRUE(below->HasCardOnTop);
+    EXPECT_FALSE(above->HasCardOnTop);
+    EXPECT_TRUE(apart->CardsInCollision.empty());
+    EXPECT_TRUE(below->CheckHasCardsOnTop());
+
+    above->PointerDown();
+    EXPECT_EQ(above->CardPosition(), CardPosition::DeckActive);
+    EXPECT_FALSE(below->CheckHasCardsOnTop()) << "free at once, before the overlap ends";
+    EXPECT_FALSE(Links(below->CardsOnTop, above));
+}
+
+TEST_F(CardTest, AClickOnACoveredCardIsIgnored) {
+    Card* below = Table(6, {0, 0, -1});
+    Table(2, {60, -80, -2});
+    FaceUp(7);
+    Step();
+    below->PointerDown();
+    EXPECT_EQ(below->CardPosition(), CardPosition::Table);
+    EXPECT_EQ(board->Stats.Mistakes, 0);
+}
+
+TEST_F(CardTest, TheFaceUpTurnWaitsUntilPlayHasSettled) {
+    Card* below = Table(5, {0, 0, -1}, false);
+    Card* above = Table(8, {60, -80, -2});
+    FaceUp(7);
+    Step();
+    board->Playing = true;
+    board->PlayingTickCount = 0;
+    above->PointerDown();
+    Step(1.0f);
+    EXPECT_FALSE(below->Info->Flipped) << "play clock at 1 s";
+    Step(0.7f);
+    EXPECT_TRUE(below->Info->Flipped);
+    // A card with an obstacle that forbids turning stays down.
+    Card* rock = Table(9, {-400, 0, -1}, false, Naipe::Club, "rock_1");
+    Step(0.1f);
+    EXPECT_FALSE(rock->Info->Flipped);
+}
+
+TEST_F(CardTest, TablePlaysMatchNeighbourRanksAndMistakesShake) {
+    struct Case {
+        int top;
+        int clicked;
+        CardType topKind;
+        bool played;
+    };
+    const Case cases[] = {
+        {7, 6, CardType::Card, true},   {7, 8, CardType::Card, true},  {7, 7, CardType::Card, false},
+        {7, 5, CardType::Card, false},  {7, 9, CardType::Card, false}, {13, 1, CardType::Card, true},
+        {13, 12, CardType::Card, true}, {1, 13, CardType::Card, true}, {1, 2, CardType::Card, true},
+        {1, 7, CardType::Joker, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.top) + " <- " + std::to_string(c.clicked));
+        board->RemoveAllCards(true);
+        board->Stats = CoardBoardStatistics{};
+        Sound::ClearHistory();
+        Card* top = FaceUp(c.top, c.topKind);
+        Card* card = Table(c.clicked, {0, 200, -1});
+        Step();
+        card->PointerDown();
+        EXPECT_EQ(card->CardPosition(), c.played ? CardPosition::DeckActive : CardPosition::Table);
+        EXPECT_EQ(board->CartaDeckVirado(), c.played ? card : top);
+        EXPECT_EQ(board->Stats.Mistakes, c.played ? 0 : 1);
+        EXPECT_EQ(Plays("sfx_wrongcard"), c.played ? 0 : 1);
+        EXPECT_EQ(Plays("match1"), c.played ? 1 : 0);
+        Step(0.5f);
+        EXPECT_NEAR(card->Object()->LocalEulerAngles().z, 0, 0.01) << "the shake ends where it began";
+    }
+}
+
+TEST_F(CardTest, AClickWithAnEmptyFaceUpPileIsAMistakeAndALockOnlyShakes) {
+    Card* card = Table(4, {0, 0, -1});
+    Step();
+    card->PointerDown();
+    EXPECT_EQ(board->Stats.Mistakes, 1);
+    FaceUp(3);
+    Card* locked = Table(4, {300, 0, -1}, true, Naipe::Club, "lock");
+    Step(0.5f);
+    locked->PointerDown();
+    EXPECT_EQ(locked->CardPosition(), CardPosition::Table);
+    EXPECT_EQ(Plays("sfx_locked"), 1);
+    EXPECT_EQ(board->Stats.Mistakes, 1);
+}
+
+TEST_F(CardTest, ScoreTextsGrowWithTheComboAndAStockTurnStartsAgain) {
+    std::vector<int> points;
+    board->ScoreTextSink = [&](int p, Vec3) { points.push_back(p); };
+    board->CartasSemUtilizadaAVerificarLista = {99, 99, 99, 99};
+    FaceUp(5);
+    Stock(9);
+    Card* a = Table(6, {-300, 0, -1});
+    Card* b = Table(7, {0, 0, -1});
+    Card* c = Table(8, {300, 0, -1});
+    Card* d = Table(10, {-300, 300, -1});
+    Step();
+    a->PointerDown();
+    b->PointerDown();
+    c->PointerDown();
+    board->Deck.back()->PointerDown();
+    d->PointerDown();
+    EXPECT_EQ(points, (std::vector<int>{100, 120, 140, 100}));
+    EXPECT_EQ(board->Stats.MaxCombo, 3);
+    EXPECT_EQ(board->Stats.CardsCombo(), 1);
+}
+
+TEST_F(CardTest, AStockTurnThatMissedAPlayIsAMistakeButStillTurns) {
+    board->CartasSemUtilizadaAVerificarLista = {99, 99, 99, 99};
+    FaceUp(7);
+    Stock(2);
+    Stock(3);
+    Card* missed = Table(6, {0, 0, -1});
+    Step();
+    board->Deck.front()->PointerDown();  // any stock card stands for the stock
+    EXPECT_EQ(board->Stats.Mistakes, 1);
+    EXPECT_EQ(Plays("sfx_miss"), 1);
+    EXPECT_EQ(board->DeckVirado.size(), 2u);
+    EXPECT_EQ(board->CartaDeckVirado()->CardNumber(), 3);
+    EXPECT_EQ(missed->CardPosition(), CardPosition::Table);
+    // Nothing to play on a 3 now: the next turn is no mistake.
+    board->Deck.back()->PointerDown();
+    EXPECT_EQ(board->Stats.Mistakes, 1);
+}
+
+TEST_F(CardTest, OnlyTheTopThreeFaceUpCardsShow) {
+    for (int i = 0; i < 10; ++i) FaceUp(1 + i);
+    Step(0.6f);
+    int shown = 0;
+    for (size_t i = 0; i < board->DeckVirado.size(); ++i) {
+        bool visible = board->DeckVirado[i]->Base.Get()->ActiveSelf();
+        shown += visible;
+        EXPECT_EQ(visible, i >= 7) << i;
+    }
+    EXPECT_EQ(shown, 3);
+    // The pile is restacked: the top has the smallest depth.
+    for (size_t i = 1; i < board->DeckVirado.size(); ++i)
+        EXPECT_LT(board->DeckVirado[i]->Object()->LocalPosition().z, board->DeckVirado[i - 1]->Object()->LocalPosition().z);
+}
+
+TEST_F(CardTest, KillAndScaleDownTakeCardsOffTheTable) {
+    Card* below = Table(5, {0, 0, -1});
+    Card* killed = Table(8, {60, -80, -2});
+    Card* spent = Table(9, {400, 0, -1});
+    Step();
+    board->TotalViradasSemUtilidade = 3;
+    killed->Kill();
+    EXPECT_EQ(board->TotalViradasSemUtilidade, 0);
+    EXPECT_FALSE(killed->Object()->ActiveSelf());
+    EXPECT_TRUE(below->CardsOnTop.empty());
+    EXPECT_EQ(board->Mesa.size(), 2u);
+    spent->ScaleDownAndKill();
+    Step(0.6f);
+    EXPECT_FALSE(spent->Object()->ActiveSelf());
+    EXPECT_EQ(board->Mesa.size(), 1u);
+}
+
+TEST_F(CardTest, UndoOfATablePlayReturnsTheCardAndTheStatistics) {
+    Card* below = Table(5, {0, 0, -1}, false);
+    Card* played = Table(8, {60, -80, -2});
+    FaceUp(7);
+    Step();
+    board->Stats.Mistakes = 2;
+    played->PointerDown();
+    EXPECT_EQ(board->Stats.CardsCombo(), 1);
+    EXPECT_EQ(board->Stats.CardsInARow, 1);
+    board->Stats.Mistakes = 5;  // counted after the play: the undo returns to the snapshot
+    Step(0.5f);
+    ASSERT_TRUE(board->CanUseUndowNow());
+    EXPECT_TRUE(board->UndoCardFromDeckVirado({0, 0, 0}));
+    EXPECT_EQ(board->Stats.Mistakes, 2);
+    EXPECT_EQ(board->Stats.CardsInARow, 0);
+    EXPECT_FALSE(board->UndoCardFromDeckVirado({0, 0, 0})) << "one undo in a row";
+    Step(2.0f);
+    EXPECT_EQ(played->CardPosition(), CardPosition::Table);
+    EXPECT_EQ(board->DeckVirado.size(), 1u);
+    Vec3 p = played->Object()->Position();
+    EXPECT_NEAR(p.x, 60, 0.01);
+    EXPECT_NEAR(p.y, -80, 0.01);
+    EXPECT_NEAR(p.z, -2, 0.01);
+    EXPECT_TRUE(played->Info->Flipped);
+    EXPECT_TRUE(below->CheckHasCardsOnTop()) << "covers its card again";
+}
+
+TEST_F(CardTest, UndoOfAStockTurnPutsTheCardBackFaceDown) {
+    board->CartasSemUtilizadaAVerificarLista = {99, 99, 99, 99};
+    FaceUp(7);
+    Stock(2);
+    Card* turned = Stock(11);
+    Step();
+    board->ViraCartaSeTiverNoDeck();
+    Step(0.5f);
+    ASSERT_EQ(board->CartaDeckVirado(), turned);
+    EXPECT_TRUE(board->UndoCardFromDeckVirado({0, 0, 0}));
+    Step(2.0f);
+    EXPECT_EQ(turned->CardPosition(), CardPosition::Deck);
+    EXPECT_EQ(board->Deck.back(), turned);
+    EXPECT_FALSE(turned->Info->Flipped);
+    EXPECT_FALSE(board->UndoCardFromDeckVirado({0, 0, 0}));
+}
+
+TEST_F(CardTest, APlayMakesTheCardItCoversUnableToBeUndone) {
+    Card* first = FaceUp(7);
+    Card* played = Table(8, {0, 0, -1});
+    Step();
+    EXPECT_TRUE(first->UndoInfo.CanUndo);
+    played->PointerDown();
+    EXPECT_FALSE(first->UndoInfo.CanUndo);
+    EXPECT_TRUE(played->UndoInfo.CanUndo);
+    EXPECT_EQ(played->UndoInfo.CardPosition, CardPosition::Table);
+}
+
+}  // namespace
+}  // namespace lh
