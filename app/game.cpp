@@ -6,6 +6,8 @@
 #include "core/card_driver_commands.h"
 #include "core/table_scene.h"
 #include "engine/gallery_scene.h"
+#include "level/autoplay.h"
+#include "level/level_scene.h"
 #include "engine/sandbox_scene.h"
 #include "engine/widgets_scene.h"
 
@@ -19,5 +21,7 @@ void RegisterGame() {
     RegisterDialogsScene();
     RegisterTableScene();
     RegisterCardDriverCommands();
+    RegisterLevelScene();
+    RegisterLevelDriverCommands();
 }
 }  // namespace lh

@@ -324,7 +324,7 @@ BoardTasks* BuildTasksHud(GameObject* canvas) {
     tasks->labelTop = top;
     tasks->PanelCanvas = o->GetComponent<Canvas>();
 
-    Button* toggle = Ui::CreateButton(o, "OpenClose", "", {-22, -TopLabelHeight / 2}, {36, 36}, "button_arrow");
+    Button* toggle = Ui::CreateButton(o, "OpenClose", "", {-22, -TopLabelHeight / 2}, {36, 36}, "arrow");
     toggle->Object()->GetComponent<RectTransform>()->SetAnchors({1, 1}, {1, 1});
     Handle<BoardTasks> h(tasks);
     toggle->OnClick.AddPersistentListener([h] {

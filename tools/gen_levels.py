@@ -109,14 +109,14 @@ def diamond(half, top_y=260):
 LEVELS = {
     1: ([("", 1, pyramid(3)), ("b", 1, pyramid(4))], {}),
     2: ([("", 2, pyramid(5))], {}),
-    3: ([("", 3, peaks(2, 2)), ("b", 3, pyramid(4))], {"CardsInARow": 3}),
+    3: ([("", 3, peaks(2, 2)), ("b", 3, pyramid(4))], {}),
     4: ([("", 4, arch(6, 2))], {}),
     5: ([("", 5, peaks(2, 3)), ("b", 5, pyramid(4))], {"MinScore": 1200}),
     6: ([("", 6, diamond(4)), ("b", 6, fan(7))], {}),
     7: ([("", 7, peaks(3, 2))], {"NoErrors": True}),
-    8: ([("", 8, fan(9)), ("b", 8, arch(7, 2))], {"CardsInARow": 4}),
-    9: ([("", 9, peaks(3, 3)), ("b", 9, diamond(4)), ("c", 9, pyramid(5))], {}),
-    10: ([("", 10, peaks(3, 3)), ("b", 10, fan(9)), ("c", 10, peaks(2, 3))], {"RedCardsInaRow": 2}),
+    8: ([("", 8, fan(9)), ("b", 8, arch(7, 2))], {"CardsInARow": 3}),
+    9: ([("", 9, peaks(3, 2)), ("b", 9, diamond(3)), ("c", 9, pyramid(4))], {}),
+    10: ([("", 10, peaks(3, 2)), ("b", 10, fan(9))], {"RedCardsInaRow": 2}),
 }
 
 TASK_KEYS = ["NoErrors", "ClearAllCards", "MinScore", "CardsInARow", "CardsInARowAscending",

@@ -1,0 +1,174 @@
+#include "level/autoplay.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/dialogs.h"
+#include "app/main_controller.h"
+#include "core/card.h"
+#include "core/card_board.h"
+#include "engine/driver.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "level/level.h"
+#include "level/level_end_dialogs.h"
+
+namespace lh {
+
+namespace {
+
+bool Playable(Card* c, Card* top) {
+    return c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && top && top->CombinaCom(*c) &&
+           !Tween::IsTweening(c->Object());
+}
+
+// Face-down cards this play would leave with nothing on top.
+int Frees(Card* c) {
+    int n = 0;
+    for (auto& below : c->CardsBellow) {
+        Card* b = below.Get();
+        if (!b || b->Info->Flipped) continue;
+        bool others = false;
+        for (auto& above : b->CardsOnTop)
+            if (Card* a = above.Get(); a && a != c) others = true;
+        n += !others;
+    }
+    return n;
+}
+
+// How many other table cards could follow this one straight away.
+int Follows(CardBoard& board, Card* c) {
+    int n = 0;
+    for (Card* other : board.Mesa)
+        if (other != c && other->Info->Flipped && !other->HasCardOnTop && c->CombinaCom(*other)) ++n;
+    return n;
+}
+
+Card* ChoosePlay(CardBoard& board) {
+    Card* top = board.CartaDeckVirado();
+    Card* best = nullptr;
+    int bestScore = -1;
+    for (Card* c : board.Mesa) {
+        if (!Playable(c, top)) continue;
+        int score = 10 * Frees(c) + Follows(board, c);
+        if (score > bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    return best;
+}
+
+bool Settled(CardBoard& board) {
+    if (board.PlayingTickCount <= 1.7f || board.Stats.PlusCardsAnimating > 0) return false;
+    // A freed card turns face up at the next step: a player waits to see it.
+    for (Card* c : board.Mesa)
+        if (!c->Info->Flipped && !c->HasCardOnTop && c->PodeVirar()) return false;
+    for (auto* pile : {&board.Mesa, &board.DeckVirado})
+        for (Card* c : *pile)
+            if (Tween::IsTweening(c->Object())) return false;
+    return true;
+}
+
+bool IsOpen(Behaviour* dialog) {
+    if (!dialog) return false;
+    for (auto& d : Dialogs::Modals())
+        if (d.Get() && d->Object() == dialog->Object()) return true;
+    return false;
+}
+
+void Press(World& w, GameObject* o) {
+    if (!w.Press(o)) Debug::LogError("autoplay: could not press " + o->Path());
+}
+
+}  // namespace
+
+AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
+    AutoplayResult result;
+    float oldScale = Time::TimeScale();
+    Time::SetTimeScale(std::max(0.1f, settings.TimeScale));
+    double start = Time::GameTime();
+    double doneAt = -1;
+    while (Time::GameTime() - start < settings.MaxGameSeconds) {
+        Level* level = Level::instance;
+        CardBoard* board = CardBoard::instance;
+        if (!level || !board) {
+            world.Frame(1.0f / 60);
+            continue;
+        }
+        if (IsOpen(level->dialogMistake.Get())) {
+            world.Advance(0.3f);
+            level->dialogMistake->Ok();
+            continue;
+        }
+        bool completed = IsOpen(level->dialogLevelCompleted.Get());
+        bool failed = IsOpen(level->dialogLevelFailed.Get());
+        if (completed || failed) {
+            // Let the star sequence record the progress before reporting.
+            if (doneAt < 0) doneAt = Time::GameTime();
+            if (failed || Time::GameTime() - doneAt > 6) {
+                result.Result = completed ? "completed" : "failed";
+                break;
+            }
+            world.Frame(1.0f / 60);
+            continue;
+        }
+        if (!level->PlayingSemNenhumDialog() || !Settled(*board)) {
+            world.Frame(1.0f / 60);
+            continue;
+        }
+        if (Card* play = ChoosePlay(*board)) {
+            Press(world, play->Object());
+        } else if (!board->Deck.empty()) {
+            Press(world, board->Deck.back()->Object());
+        } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy()) {
+            level->EndTurn();
+        } else {
+            world.Frame(1.0f / 60);
+            continue;
+        }
+        world.AdvanceFrames(3);
+    }
+    if (result.Result.empty()) result.Result = "stopped";
+    if (CardBoard* board = CardBoard::instance) {
+        result.Stars = board->Stats.TotalStars;
+        result.Score = board->Stats.Score;
+        result.CardsLeft = static_cast<int>(board->Mesa.size());
+        result.Mistakes = std::max(0, board->Stats.Mistakes);
+    }
+    result.GameSeconds = static_cast<float>(Time::GameTime() - start);
+    Time::SetTimeScale(oldScale);
+    return result;
+}
+
+void RegisterLevelDriverCommands() {
+    using ojson = nlohmann::ordered_json;
+    Driver::Register("autoplay", [](World& w, const nlohmann::json& a, ojson& out) {
+        if (!Level::instance) throw Driver::DriverError{"no level is running (load the scene \"level\" first)"};
+        AutoplaySettings s;
+        s.TimeScale = a.value("speed", s.TimeScale);
+        if (!(s.TimeScale > 0 && s.TimeScale <= 100)) throw Driver::DriverError{"'speed' must be above 0 and at most 100"};
+        AutoplayResult r = Autoplay(w, s);
+        out["result"] = r.Result;
+        out["stars"] = r.Stars;
+        out["score"] = r.Score;
+        out["cardsLeft"] = r.CardsLeft;
+        out["mistakes"] = r.Mistakes;
+        out["gameSeconds"] = r.GameSeconds;
+    });
+    Driver::Register("set-level", [](World&, const nlohmann::json& a, ojson& out) {
+        auto it = a.find("level");
+        if (it == a.end() || !it->is_number_integer() || it->get<int>() < 1)
+            throw Driver::DriverError{"'level' must be a whole number of 1 or more"};
+        Player* p = EnsurePlayProfile();
+        if (!p) throw Driver::DriverError{"the application controller is not running"};
+        int level = it->get<int>();
+        p->SaveData.ActiveLevel = level;
+        if (p->SaveData.UnlockedLevel < level) p->SaveData.UnlockedLevel = level;
+        out["level"] = level;
+    });
+}
+
+}  // namespace lh

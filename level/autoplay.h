@@ -1,0 +1,31 @@
+#pragma once
+// The autoplay bot: plays the running level to its end through the same pointer presses a player
+// makes, with a simple sound strategy (play a playable card, preferring one that frees face-down
+// cards or keeps a run going; otherwise turn the stock; otherwise end the turn).
+#include <string>
+
+namespace lh {
+
+class World;
+
+struct AutoplayResult {
+    std::string Result;  // "completed", "failed", or "stopped" when the time ran out
+    int Stars = 0;
+    int Score = 0;
+    int CardsLeft = 0;
+    int Mistakes = 0;
+    float GameSeconds = 0;
+};
+
+struct AutoplaySettings {
+    float TimeScale = 8;            // game seconds per real second of the manual clock
+    float MaxGameSeconds = 1200;    // a level that takes longer is stopped
+};
+
+// Runs frames of the world until the level's end dialog is up (and its star sequence has recorded
+// the progress). Leaves the scene on the end dialog.
+AutoplayResult Autoplay(World& world, const AutoplaySettings& settings = {});
+
+void RegisterLevelDriverCommands();
+
+}  // namespace lh

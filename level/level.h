@@ -1,0 +1,95 @@
+#pragma once
+// The controller of the level scene: starts the level from the profile's active level, keeps the
+// heads-up labels current, watches the table every fixed step (leftovers, the next round, the end
+// of the level), cashes in the stock left over and opens the completed or failed dialog. It also
+// hosts the scene's buttons.
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/ui_widgets.h"
+#include "engine/world_text.h"
+
+namespace lh {
+
+class CardBoard;
+class Dialog;
+class formLevelCompleted;
+class formLevelFailed;
+class formMistake;
+struct Player;
+
+class Level : public Behaviour {
+public:
+    Handle<lh::CardBoard> CardBoard;
+    ObjectRef btEditor;
+    Handle<Dialog> formMenu;
+    Handle<formLevelCompleted> dialogLevelCompleted;
+    Handle<formLevelFailed> dialogLevelFailed;
+    Handle<Dialog> dialogHelp;
+    Handle<CanvasGroup> btEndTurn;
+    ObjectRef hud_up, hud_upleft, hud_upright, hud_lowerleft, hud_lower;
+    ObjectRef GoldCounter, ScoreCounter;
+    Handle<formMistake> dialogMistake;
+    Handle<TextRenderer> TotalCardsDeck;
+    Handle<TextRenderer> labelTotalCardsCrystallBall;
+    Handle<TextRenderer> labelRoundStart;
+    Handle<TextLabel> labelLevel;
+    Handle<TextLabel> labelRound;
+    bool Skipped = false;
+    bool Playing = false;
+    static Level* instance;
+    bool ButtonIsDownNow = false, ButtonDown = false, ButtonUp = false;
+
+    // The highest level the game ships; continuing past it replays it.
+    static int LastLevel();
+    static bool LevelExists(int level);
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+    Task StartPlayLevel(float Delay);
+    void HideHud(bool NoTween);
+    void ShowHud();
+    bool CheckCanUseKeyOrHammer();
+    bool Undo(Vec3 pos);
+    void CheckSkipLevel();
+    bool PlayingSemNenhumDialog() const;
+    void NextLevelIfExists();
+    void CompletouLevel();
+    Task ShowLevelCompletedDialog(float _Delay);
+
+    // The scene's buttons.
+    void EndTurn();
+    void Map();
+    void Options();
+    void Menu();
+    void RestartLevel();
+    void ShowInApp();
+    void MoreGold();
+    void Editor();
+    // The completed dialog's continue: the next level (the profile has already moved on).
+    void Continue();
+
+private:
+    lh::Player* CurrentPlayer() const;
+    void StartInterface();
+    void MoveHud(float sign, bool animate);
+    void UpdateCrystalBallBadge();
+    void UpdateEndTurnButton();
+    void WatchTable();
+    bool _roundChanging = false;
+    bool _completing = false;
+};
+
+// The profile that plays: the current one, or a first one made when there is none yet.
+Player* EnsurePlayProfile();
+
+// Scene changes of the game: fade to black, the new scene, fade back in.
+namespace SceneFlow {
+void Go(const std::string& scene);
+}  // namespace SceneFlow
+
+}  // namespace lh

@@ -1,0 +1,298 @@
+#include "level/level_end_dialogs.h"
+
+#include "app/main_controller.h"
+#include "app/shared_dialogs.h"
+#include "core/card_board.h"
+#include "engine/analytics.h"
+#include "engine/localization.h"
+#include "engine/log.h"
+#include "engine/sound.h"
+#include "engine/tween.h"
+#include "engine/ui_build.h"
+#include "level/board_tasks.h"
+#include "level/level.h"
+
+namespace lh {
+
+namespace {
+lh::Player* CurrentPlayer() {
+    Main* m = Main::main();
+    return m ? m->Player() : nullptr;
+}
+
+int ActiveLevel() {
+    lh::Player* p = CurrentPlayer();
+    return p ? p->SaveData.ActiveLevel : 0;
+}
+
+int PlayingSeconds() {
+    CardBoard* b = CardBoard::instance;
+    return b ? static_cast<int>(b->PlayingTickCount) : 0;
+}
+
+std::vector<BoardTask*> Objectives() {
+    std::vector<BoardTask*> out;
+    if (BoardTasks* tasks = BoardTasks::instance)
+        for (auto& t : tasks->boardTasksList)
+            if (BoardTask* task = t.Get()) out.push_back(task);
+    return out;
+}
+
+constexpr Vec2 RibbonClosed{90, 103};
+constexpr Vec2 RibbonOpen{638, 103};
+}  // namespace
+
+// ---- completed ----
+
+void formLevelCompleted::Awake() {
+    for (ObjectRef star : {Star1, Star2, Star3})
+        if (GameObject* s = star.Get()) s->SetActive(false);
+}
+
+void formLevelCompleted::Log() {
+    Level* level = Level::instance;
+    if (level && level->Skipped) return;
+    // The gameplay-log upload comes with the online services; a completed level asks for it here.
+    Debug::Log("Gameplay log of level " + std::to_string(ActiveLevel()) + " is not sent: no log service in this build");
+}
+
+void formLevelCompleted::Show(int) {
+    Main* m = Main::main();
+    if (m && m->Config.LogLevelsInfo) Log();
+    CardBoard* board = CardBoard::instance;
+    lh::Player* p = CurrentPlayer();
+    Analytics::CustomEvent("LevelCompleted " + std::to_string(ActiveLevel()),
+                           {{"time", PlayingSeconds()},
+                            {"stars", board ? board->Stats.TotalStars : 0},
+                            {"score", board ? board->Stats.Score : 0},
+                            {"gold", p ? p->SaveData.Gold : 0}});
+    auto objectives = Objectives();
+    if (TextLabel* l = labelObjective1.Get()) l->Text = objectives.empty() ? "" : objectives[0]->TextFull;
+    if (objectives.size() >= 2) {
+        if (TextLabel* l = labelObjective2.Get()) l->Text = objectives[1]->TextFull;
+    } else if (RectTransform* second = Objective2.Get()) {
+        second->Object()->SetActive(false);
+    }
+    if (board && p) p->SaveData.PowerUps = board->SavePowerUps();
+    if (Level* level = Level::instance) level->HideHud(false);
+    Dialogs::ShowDialog(Object()->GetComponent<Dialog>(), 0.5f, ShowDialogEffect::Fade);
+    Sound::Play("Level Completed Jingle");
+    StartShowStars();
+}
+
+void formLevelCompleted::StartShowStars() {
+    for (ObjectRef star : {Star1, Star2, Star3})
+        if (GameObject* s = star.Get()) s->SetLocalScale({0, 0, 1});
+    StartSequence(ShowStars(0.3f));
+}
+
+Task formLevelCompleted::ShowStars(float starsDelay) {
+    for (auto ribbon : {Objective1, Objective2})
+        if (RectTransform* r = ribbon.Get()) r->SetSize(RibbonClosed);
+    co_await WaitSeconds(1.0f);
+    CardBoard* board = CardBoard::instance;
+    if (lh::Player* p = CurrentPlayer(); p && board)
+        p->NextLevel(static_cast<int>(board->Mesa.size()), board->PlayingTickCount, board->Stats.TotalStars);
+    Sound::Play("sfx-pop");
+    for (auto ribbon : {Objective1, Objective2})
+        if (RectTransform* r = ribbon.Get(); r && r->Object()->ActiveSelf())
+            Tween::Size(r->Object(), RibbonOpen, 1.0f).SetEase(Ease::OutBounce);
+    co_await WaitSeconds(1.0f);
+    co_await WaitSeconds(starsDelay);
+    int stars = board ? board->Stats.TotalStars : 0;
+    GameObject* s[3] = {Star1.Get(), Star2.Get(), Star3.Get()};
+    auto pop = [](GameObject* star, float delay) {
+        if (!star) return;
+        star->SetActive(true);
+        Tween::Scale(star, 1.0f, 0.5f).SetDelay(delay).SetEase(Ease::OutBounce);
+    };
+    if (stars >= 1) {
+        pop(s[0], 0);
+        Sound::Play("1Star");
+    }
+    if (stars >= 2) {
+        pop(s[1], 0.5f);
+        Sound::Play("2Star", 1, "", 0.5f);
+    }
+    if (stars >= 3) {
+        pop(s[2], 1.0f);
+        Sound::Play("3Star", 3, "", 1.0f);
+    }
+    float wait = stars >= 3 ? 2.5f : (stars == 2 ? 2.0f : 1.5f);
+    co_await WaitSeconds(wait);
+}
+
+// ---- failed ----
+
+void formLevelFailed::Show() {
+    Analytics::CustomEvent("LevelFailed " + std::to_string(ActiveLevel()), {{"time", PlayingSeconds()}});
+    if (BoardTasks* tasks = BoardTasks::instance) tasks->CheckTasks();
+    Sound::Play("Level Failed Jingle");
+    auto objectives = Objectives();
+    struct Row {
+        Handle<TextLabel> title;
+        Handle<Image> ribbon, check;
+    } rows[] = {{Title1, Objective1Sprite, Objective1Check}, {Title2, Objective2Sprite, Objective2Check}};
+    for (size_t i = 0; i < 2; ++i) {
+        Image* ribbon = rows[i].ribbon.Get();
+        if (i >= objectives.size()) {
+            if (ribbon) ribbon->Object()->SetActive(false);
+            continue;
+        }
+        bool met = objectives[i]->Completed();
+        if (TextLabel* t = rows[i].title.Get()) t->Text = objectives[i]->TextFull;
+        if (ribbon) {
+            ribbon->Object()->SetActive(true);
+            ribbon->Sprite = met ? "ribbon_task" : "ribbon_task_failed";
+        }
+        if (Image* check = rows[i].check.Get()) check->Object()->SetActive(met);
+    }
+    Dialogs::ShowDialog(Object()->GetComponent<Dialog>());
+}
+
+void formLevelFailed::Retry() { SceneFlow::Go("level"); }
+
+// ---- mistake ----
+
+void formMistake::Show() { Dialogs::ShowDialog(Object()->GetComponent<Dialog>()); }
+
+void formMistake::Ok() {
+    Dialogs::CloseDialog(Object()->GetComponent<Dialog>());
+    if (Level* level = Level::instance)
+        if (formLevelFailed* failed = level->dialogLevelFailed.Get()) failed->Show();
+}
+
+// ---- builders ----
+
+namespace {
+void LevelButton(GameObject* panel, const char* name, const char* term, Vec2 at, const char* sprite,
+                 void (Level::*action)()) {
+    Button* b = AddDialogButton(panel, name, term, at, sprite);
+    b->OnClick.AddPersistentListener([action] {
+        if (Level* l = Level::instance) (l->*action)();
+    });
+}
+
+Image* Ribbon(GameObject* panel, const char* name, Vec2 at, TextLabel*& label) {
+    Image* ribbon = Ui::CreateImage(panel, name, at, RibbonOpen, "ribbon_task");
+    ribbon->Sliced = true;
+    ribbon->Transform()->Pivot = {0.5f, 0.5f};
+    label = Ui::CreateText(ribbon->Object(), "Label", "", {0, 4}, {580, 80}, 30);
+    label->Transform()->Stretch(12);
+    label->AutoSize = true;
+    label->AutoSizeMin = 16;
+    label->AutoSizeMax = 30;
+    label->Outline = true;
+    return ribbon;
+}
+}  // namespace
+
+formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas) {
+    DialogFrame f = BuildDialogFrame(canvas, "dialogLevelCompleted", "levelcompleted", {900, 760});
+    auto* done = f.dialog->Object()->AddComponent<formLevelCompleted>();
+    done->TitleText = f.title;
+    const Vec2 starAt[3] = {{-200, 210}, {0, 250}, {200, 210}};
+    ObjectRef* slots[3] = {&done->Star1, &done->Star2, &done->Star3};
+    for (int i = 0; i < 3; ++i) {
+        Image* empty = Ui::CreateImage(f.panel, "StarSlot" + std::to_string(i + 1), starAt[i], {150, 150},
+                                       "skull_star.disable");
+        empty->RaycastTarget = false;
+        Image* star = Ui::CreateImage(f.panel, "Star" + std::to_string(i + 1), starAt[i], {170, 170},
+                                      "skull_star.enable");
+        star->RaycastTarget = false;
+        *slots[i] = star->Object()->Ref();
+    }
+    TextLabel* first = nullptr;
+    TextLabel* second = nullptr;
+    done->Objective1 = Ribbon(f.panel, "Objective1", {0, 30}, first)->Transform();
+    done->Objective2 = Ribbon(f.panel, "Objective2", {0, -90}, second)->Transform();
+    done->labelObjective1 = first;
+    done->labelObjective2 = second;
+    Button* next = AddDialogButton(f.panel, "btContinue", "continue", {160, -270}, "button_green");
+    next->OnClick.AddPersistentListener([] {
+        if (Level* l = Level::instance) l->Continue();
+    });
+    done->btContinue = next;
+    LevelButton(f.panel, "btRetry", "retry", {-160, -270}, "button_orange", &Level::RestartLevel);
+    f.dialog->OkButton = next;
+    // The close corner continues too: leaving the dialog means moving on.
+    if (Button* close = f.dialog->EscapeButton.Get()) {
+        close->OnClick.RemoveAllPersistentListeners();
+        close->OnClick.AddPersistentListener([] {
+            if (Level* l = Level::instance) l->Continue();
+        });
+    }
+    return done;
+}
+
+formLevelFailed* BuildLevelFailedDialog(GameObject* canvas) {
+    DialogFrame f = BuildDialogFrame(canvas, "dialogLevelFailed", "levelfailed", {900, 640});
+    auto* failed = f.dialog->Object()->AddComponent<formLevelFailed>();
+    TextLabel* t1 = nullptr;
+    TextLabel* t2 = nullptr;
+    Image* r1 = Ribbon(f.panel, "Objective1", {0, 130}, t1);
+    Image* r2 = Ribbon(f.panel, "Objective2", {0, 10}, t2);
+    failed->Title1 = t1;
+    failed->Title2 = t2;
+    failed->Objective1Sprite = r1;
+    failed->Objective2Sprite = r2;
+    Image* c1 = Ui::CreateImage(r1->Object(), "Check", {290, 10}, {70, 70}, "tick");
+    Image* c2 = Ui::CreateImage(r2->Object(), "Check", {290, 10}, {70, 70}, "tick");
+    failed->Objective1Check = c1;
+    failed->Objective2Check = c2;
+    Handle<formLevelFailed> h(failed);
+    Button* retry = AddDialogButton(f.panel, "btRetry", "retry", {0, -190}, "button_green");
+    retry->OnClick.AddPersistentListener([h] {
+        if (formLevelFailed* d = h.Get()) d->Retry();
+    });
+    f.dialog->OkButton = retry;
+    if (Button* close = f.dialog->EscapeButton.Get()) {
+        close->OnClick.RemoveAllPersistentListeners();
+        close->OnClick.AddPersistentListener([h] {
+            if (formLevelFailed* d = h.Get()) d->Retry();
+        });
+    }
+    return failed;
+}
+
+formMistake* BuildMistakeDialog(GameObject* canvas) {
+    DialogFrame f = BuildDialogFrame(canvas, "dialogMistake", "mistake", {820, 480});
+    auto* mistake = f.dialog->Object()->AddComponent<formMistake>();
+    TextLabel* text = Ui::CreateText(f.panel, "Message", Localization::Get("mistake_info"), {0, 40}, {700, 160}, 36);
+    text->Color = Color::Hex(0x3a2418ff);
+    Handle<formMistake> h(mistake);
+    Button* ok = AddDialogButton(f.panel, "btOk", "ok", {0, -140}, "button_green");
+    ok->OnClick.AddPersistentListener([h] {
+        if (formMistake* m = h.Get()) m->Ok();
+    });
+    f.dialog->OkButton = ok;
+    if (Button* close = f.dialog->EscapeButton.Get()) {
+        close->OnClick.RemoveAllPersistentListeners();
+        close->OnClick.AddPersistentListener([h] {
+            if (formMistake* m = h.Get()) m->Ok();
+        });
+    }
+    return mistake;
+}
+
+Dialog* BuildLevelMenuDialog(GameObject* canvas) {
+    DialogFrame f = BuildDialogFrame(canvas, "formMenu", "menu", {760, 700});
+    Handle<Dialog> h(f.dialog);
+    Button* resume = AddDialogButton(f.panel, "btResume", "resume", {0, 150}, "button_green");
+    resume->OnClick.AddPersistentListener([h] {
+        if (Dialog* d = h.Get()) d->CloseDialog();
+    });
+    LevelButton(f.panel, "btRestart", "restart", {0, 30}, "button_orange", &Level::RestartLevel);
+    LevelButton(f.panel, "btOptions", "options", {0, -90}, "button_turquoise", &Level::Options);
+    Button* quit = AddDialogButton(f.panel, "btQuit", "quitgame", {0, -210}, "button_rose");
+    quit->OnClick.AddPersistentListener([] {
+        if (Main* m = Main::main()) {
+            m->Save();
+            Dialogs::ShowDialog(m->formQuitGame.Get());
+        }
+    });
+    f.dialog->OkButton = resume;
+    return f.dialog;
+}
+
+}  // namespace lh

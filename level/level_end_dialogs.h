@@ -1,0 +1,49 @@
+#pragma once
+// The three dialogs that end a level or threaten to: completed (stars, progress recorded),
+// failed (objectives with their ribbons, retry) and the mistake of a no-mistakes level.
+#include "app/dialogs.h"
+#include "engine/ui.h"
+
+namespace lh {
+
+class formLevelCompleted : public Behaviour {
+public:
+    Handle<TextLabel> TitleText;
+    ObjectRef Star1, Star2, Star3;
+    Handle<Button> btContinue;
+    Handle<TextLabel> labelObjective1, labelObjective2;
+    Handle<RectTransform> Objective1, Objective2;
+
+    void Awake() override;
+    void Show(int cardsLeftOnTable);
+    void StartShowStars();
+    Task ShowStars(float starsDelay);
+    void Log();
+};
+
+class formLevelFailed : public Behaviour {
+public:
+    Handle<TextLabel> Title1;
+    Handle<Image> Objective1Sprite;
+    Handle<Image> Objective1Check;
+    Handle<TextLabel> Title2;
+    Handle<Image> Objective2Sprite;
+    Handle<Image> Objective2Check;
+
+    void Show();
+    void Retry();
+};
+
+class formMistake : public Behaviour {
+public:
+    void Show();
+    void Ok();
+};
+
+// Builders used by the level scene; each returns its dialog, hidden.
+formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas);
+formLevelFailed* BuildLevelFailedDialog(GameObject* canvas);
+formMistake* BuildMistakeDialog(GameObject* canvas);
+Dialog* BuildLevelMenuDialog(GameObject* canvas);
+
+}  // namespace lh
