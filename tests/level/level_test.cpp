@@ -1,0 +1,174 @@
+#include "level/level.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/program.h"
+#include "core/card.h"
+#include "core/card_board.h"
+#include "engine/analytics.h"
+#include "engine/localization.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+#include "engine/time.h"
+#include "level/autoplay.h"
+#include "level/board_tasks.h"
+#include "level/level_end_dialogs.h"
+#include "support/app_fixture.h"
+
+namespace lh {
+namespace {
+
+struct LevelTest : test::AppFixture {
+    void SetUp() override {
+        test::AppFixture::SetUp();
+        RegisterGame();
+        Random::Seed(11);
+        Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
+    }
+    Player& Profile() { return *EnsurePlayProfile(); }
+    // Opens the level scene on level n and lets the cards fly in and settle.
+    CardBoard& Play(int n) {
+        Profile().SaveData.ActiveLevel = n;
+        world->LoadSceneNow("level");
+        world->Advance(4.0f);
+        return *CardBoard::instance;
+    }
+    bool IsOpen(Behaviour* dialog) {
+        for (auto& d : Dialogs::Modals())
+            if (d.Get() && dialog && d->Object() == dialog->Object()) return true;
+        return false;
+    }
+};
+
+TEST_F(LevelTest, StartMarksTheLevelPlayedAndLoadsItsFirstRound) {
+    Analytics::SetFolder(data.Path());
+    CardBoard& board = Play(2);
+    Level* level = Level::instance;
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->Playing);
+    EXPECT_TRUE(board.Playing);
+    EXPECT_EQ(board.Level, 2);
+    EXPECT_EQ(board.SubLevel, "");
+    EXPECT_TRUE(Profile().SaveData.Level(2).Played);
+    EXPECT_EQ(Profile().SaveData.ActiveLevelFileName, 2);
+    EXPECT_EQ(board.Mesa.size(), 15u);
+    EXPECT_FALSE(BoardTasks::instance->boardTasksList.empty());
+    auto events = Files::ReadText(Files::Join(data.Path(), "analytics.jsonl"));
+    ASSERT_TRUE(events);
+    EXPECT_NE(events->find("\"LevelPlayed 2\""), std::string::npos);
+    EXPECT_EQ(level->labelLevel->Text, "Level 2");
+}
+
+TEST_F(LevelTest, LevelOneRigsItsFirstTwoStockTurnsAndHidesTheCounter) {
+    Profile().SaveData.ActiveLevel = 1;
+    world->LoadSceneNow("level");
+    world->Frame(1.0f / 60);
+    CardBoard& board = *CardBoard::instance;
+    ASSERT_GE(board.Deck.size(), 2u);
+    EXPECT_EQ(board.Deck.back()->Info->CardNumber, 10);
+    EXPECT_EQ(board.Deck[board.Deck.size() - 2]->Info->CardNumber, 9);
+    EXPECT_FALSE(Level::instance->TotalCardsDeck->Object()->Parent()->ActiveSelf());
+    world->Advance(4.0f);
+    ASSERT_FALSE(board.DeckVirado.empty());
+    EXPECT_EQ(board.DeckVirado.back()->Info->CardNumber, 10) << "the automatic first turn shows the 10";
+}
+
+TEST_F(LevelTest, RoundChangesAddBonusCardsFromLevelTwoOn) {
+    struct Case {
+        int level;
+        int bonusForRoundB;
+    } cases[] = {{1, 0}, {3, 3}};
+    for (const Case& c : cases) {
+        CardBoard& board = Play(c.level);
+        size_t stockBefore = board.Deck.size();
+        for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+        world->Advance(1.0f);
+        EXPECT_EQ(board.SubLevel, "b") << "level " << c.level;
+        world->Advance(4.0f);
+        EXPECT_EQ(board.Deck.size(), stockBefore + c.bonusForRoundB) << "level " << c.level;
+        EXPECT_FALSE(board.Mesa.empty());
+    }
+}
+
+TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
+    CardBoard& board = Play(4);
+    // Leave five cards in the stock.
+    while (board.Deck.size() > 5) {
+        Card* c = board.Deck.front();
+        board.Deck.erase(board.Deck.begin());
+        c->Kill(false);
+    }
+    int score = board.Stats.Score;
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    world->Advance(0.2f);
+    EXPECT_FALSE(Level::instance->Playing);
+    EXPECT_NEAR(main->BlockedUITickCount, 2.0f, 0.1f) << "blocked for 5 x 0.2 s + 1 s";
+    world->Advance(2.5f);
+    EXPECT_EQ(board.Stats.Score, score + 250);
+    world->Advance(1.0f);
+    EXPECT_TRUE(IsOpen(Level::instance->dialogLevelCompleted.Get()));
+    world->Advance(5.0f);
+    EXPECT_TRUE(Profile().SaveData.Level(4).Completed);
+    EXPECT_EQ(Profile().SaveData.ActiveLevel, 5) << "the profile moves on to the next level";
+    EXPECT_GE(Profile().SaveData.Level(4).Stars, board.Stats.TotalStars);
+}
+
+TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
+    CardBoard& board = Play(2);
+    board.Stats.Score = 777;
+    Level::instance->EndTurn();
+    world->Advance(1.0f);
+    ASSERT_TRUE(IsOpen(Level::instance->dialogLevelFailed.Get()));
+    EXPECT_TRUE(Sound::WasPlayed("Level Failed Jingle"));
+    Level::instance->dialogLevelFailed->Retry();
+    world->Advance(4.0f);
+    ASSERT_NE(CardBoard::instance, nullptr);
+    EXPECT_EQ(CardBoard::instance->Level, 2);
+    EXPECT_EQ(CardBoard::instance->Stats.Score, 0) << "fresh statistics";
+    EXPECT_FALSE(Dialogs::IsThereAnyVisible());
+    EXPECT_FALSE(Profile().SaveData.Level(2).Completed);
+}
+
+TEST_F(LevelTest, ANoMistakesLevelFailsThroughItsMistakeDialog) {
+    CardBoard& board = Play(7);
+    Card* top = board.CartaDeckVirado();
+    ASSERT_NE(top, nullptr);
+    // A face-up, free card that does not fit the face-up pile.
+    Card* wrong = nullptr;
+    for (Card* c : board.Mesa)
+        if (c->Info->Flipped && !c->HasCardOnTop && !top->CombinaCom(*c)) wrong = c;
+    ASSERT_NE(wrong, nullptr);
+    world->Press(wrong->Object());
+    world->Advance(1.0f);
+    ASSERT_TRUE(IsOpen(Level::instance->dialogMistake.Get()));
+    Level::instance->dialogMistake->Ok();
+    world->Advance(1.0f);
+    EXPECT_TRUE(IsOpen(Level::instance->dialogLevelFailed.Get()));
+}
+
+TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeepsThem) {
+    Profile().SaveData.ActiveLevel = 1;
+    world->LoadSceneNow("level");
+    for (int n = 1; n <= 10; ++n) {
+        AutoplayResult r = Autoplay(*world);
+        ASSERT_EQ(r.Result, "completed") << "level " << n << " score " << r.Score;
+        EXPECT_GE(r.Stars, 1) << "level " << n;
+        EXPECT_EQ(r.Mistakes, 0) << "level " << n;
+        ASSERT_TRUE(world->Press("Canvas/dialogLevelCompleted/Panel/btContinue")) << "level " << n;
+        world->Advance(2.0f);
+    }
+    auto text = Files::ReadText(SaveFile::Path());
+    ASSERT_TRUE(text);
+    SaveData saved;
+    ASSERT_TRUE(FromJson(*text, saved).ok);
+    ASSERT_EQ(saved.playerList.size(), 1u);
+    PlayerSaveData& p = saved.playerList[0]->SaveData;
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_TRUE(p.Level(n).Completed) << "level " << n;
+        EXPECT_GE(p.Level(n).Stars, 1) << "level " << n;
+    }
+    EXPECT_GT(p.Gold, 0) << "stars pay gold";
+}
+
+}  // namespace
+}  // namespace lh
