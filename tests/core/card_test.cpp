@@ -72,8 +72,8 @@ TEST_F(CardTest, CoveringFollowsDepthAndAPlayFreesTheCardBelowInTheSameStep) {
 
     above->PointerDown();
     EXPECT_EQ(above->CardPosition(), CardPosition::DeckActive);
-    EXPECT_FALSE(below->CheckHasCardsOnTop()) << "free at once, before the overlap ends";
-    EXPECT_FALSE(Links(below->CardsOnTop, above));
+    EXPECT_FALSE(Links(below->CardsOnTop, above)) << "unlinked at once, before the overlap ends";
+    EXPECT_FALSE(below->CheckHasCardsOnTop());
 }
 
 TEST_F(CardTest, AClickOnACoveredCardIsIgnored) {
