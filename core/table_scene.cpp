@@ -123,9 +123,10 @@ void Build(World& w) {
     // A felt tray under the stock and the face-up pile.
     GameObject* tray = w.CreateObject("Tray", root);
     tray->SetLocalPosition({0, -395, 500});
-    auto* trayPicture = tray->AddComponent<SpriteRenderer>("");
-    trayPicture->Tint = Color{0.05f, 0.03f, 0.02f, 0.45f};
-    trayPicture->Size = {520, 220};
+    auto* trayPicture = tray->AddComponent<SpriteRenderer>("panel");
+    trayPicture->DrawMode = SpriteDrawMode::Sliced;
+    trayPicture->Tint = Color{0.35f, 0.25f, 0.45f, 0.55f};
+    trayPicture->Size = {600, 230};
 
     auto label = [&](const char* name, Vec3 at, float size, HAlign align) {
         GameObject* o = w.CreateObject(name, root);
