@@ -68,7 +68,8 @@ constexpr Vec3 kDefaultCharScale{0.72f, 0.72f, 1};
 }  // namespace
 
 Card::Card() = default;
-Card::~Card() = default;
+// The list must never hold a dead actor, whatever way it went.
+Card::~Card() { Erase(ListCards, this); }
 
 CardBoard* Card::Board() const { return CardBoard::instance; }
 

@@ -45,6 +45,16 @@ public:
         if (b->Mesa.empty()) {
             _changingRound = true;
             StartSequence(NextRound());
+            return;
+        }
+        // The level controller offers the end of the turn here; this scene only says so.
+        bool stuck = b->Deck.empty() && b->CartaDeckVirado() && !_saidStuck;
+        if (stuck)
+            for (Card* c : b->Mesa)
+                if (!c->HasCardOnTop && c->PodeCombinar() && b->CartaDeckVirado()->CombinaCom(*c)) stuck = false;
+        if (stuck) {
+            _saidStuck = true;
+            Status("No more moves");
         }
     }
 
@@ -106,6 +116,7 @@ private:
     }
 
     bool _changingRound = false;
+    bool _saidStuck = false;
 };
 
 void Build(World& w) {
