@@ -139,6 +139,11 @@ void Build(World& w) {
     trayPicture->Tint = Color{0.35f, 0.25f, 0.45f, 0.55f};
     trayPicture->Size = {600, 230};
 
+    // Where the face-up pile will lie, before its first card.
+    GameObject* slot = w.CreateObject("FaceUpSlot", root);
+    slot->SetLocalPosition({kFaceUpParentPosition.x, kFaceUpParentPosition.y, 400});
+    slot->AddComponent<SpriteRenderer>("card_select")->Tint = Color{1, 0.9f, 0.7f, 0.35f};
+
     auto label = [&](const char* name, Vec3 at, float size, HAlign align) {
         GameObject* o = w.CreateObject(name, root);
         o->SetLocalPosition(at);
