@@ -51,6 +51,7 @@ void Show(ObjectRef ref, bool shown) {
 }
 
 std::string KindPictureName(CardType type) {
+    if (type == CardType::CoinCard) return "coin";
     // "RocketLeft" -> "rocket_left", the pictures' naming.
     std::string out;
     for (char c : CardTypeName(type)) {
@@ -67,7 +68,8 @@ constexpr Vec3 kDefaultCharScale{0.72f, 0.72f, 1};
 }  // namespace
 
 Card::Card() = default;
-Card::~Card() = default;
+// The list must never hold a dead actor, whatever way it went.
+Card::~Card() { Erase(ListCards, this); }
 
 CardBoard* Card::Board() const { return CardBoard::instance; }
 
@@ -373,7 +375,7 @@ void Card::AdjustCardSprite(bool, bool) {
         Show(CardNaipeSprite, false);
         Show(SpecialCardSprite, false);
         if (front) front->Sprite = "plaincard";
-    } else if (IsSpecialCard(type) || IsSpecialCardOrCoinCard(type)) {
+    } else if (type != CardType::Card) {
         std::string kind = KindPictureName(type);
         _cardSprite = CardConfig && !CardConfig->CardItemSprite.empty() ? CardConfig->CardItemSprite : kind;
         Info->CardNumber = -1;

@@ -327,7 +327,10 @@ void CardBoard::PlusCardsBonus(int qtdeCartas, Vec3 pos) {
 }
 
 Task CardBoard::ExtraCardsSequence(int n, Vec3 o) {
-    Vec3 deckPos = Deck.empty() ? DeckParent.Get()->Position() : Deck.back()->Object()->Position();
+    GameObject* stockParent = DeckParent.Get();
+    Vec3 deckPos = !Deck.empty() ? Deck.back()->Object()->Position()
+                 : stockParent   ? stockParent->Position()
+                                 : kStockParentPosition;
     for (Card* c : CrystallBallCards) {
         GameObject* obj = c->Object();
         c->CurrentVector3Position = obj->Position();

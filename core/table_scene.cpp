@@ -45,6 +45,16 @@ public:
         if (b->Mesa.empty()) {
             _changingRound = true;
             StartSequence(NextRound());
+            return;
+        }
+        // The level controller offers the end of the turn here; this scene only says so.
+        bool stuck = b->Deck.empty() && b->CartaDeckVirado() && !_saidStuck;
+        if (stuck)
+            for (Card* c : b->Mesa)
+                if (!c->HasCardOnTop && c->PodeCombinar() && b->CartaDeckVirado()->CombinaCom(*c)) stuck = false;
+        if (stuck) {
+            _saidStuck = true;
+            Status("No more moves");
         }
     }
 
@@ -106,6 +116,7 @@ private:
     }
 
     bool _changingRound = false;
+    bool _saidStuck = false;
 };
 
 void Build(World& w) {
@@ -123,9 +134,15 @@ void Build(World& w) {
     // A felt tray under the stock and the face-up pile.
     GameObject* tray = w.CreateObject("Tray", root);
     tray->SetLocalPosition({0, -395, 500});
-    auto* trayPicture = tray->AddComponent<SpriteRenderer>("");
-    trayPicture->Tint = Color{0.05f, 0.03f, 0.02f, 0.45f};
-    trayPicture->Size = {520, 220};
+    auto* trayPicture = tray->AddComponent<SpriteRenderer>("panel");
+    trayPicture->DrawMode = SpriteDrawMode::Sliced;
+    trayPicture->Tint = Color{0.35f, 0.25f, 0.45f, 0.55f};
+    trayPicture->Size = {600, 230};
+
+    // Where the face-up pile will lie, before its first card.
+    GameObject* slot = w.CreateObject("FaceUpSlot", root);
+    slot->SetLocalPosition({kFaceUpParentPosition.x, kFaceUpParentPosition.y, 400});
+    slot->AddComponent<SpriteRenderer>("card_select")->Tint = Color{1, 0.9f, 0.7f, 0.35f};
 
     auto label = [&](const char* name, Vec3 at, float size, HAlign align) {
         GameObject* o = w.CreateObject(name, root);

@@ -6,6 +6,7 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "engine/world_text.h"
 #include "support/board_fixture.h"
 
 namespace lh {
@@ -57,6 +58,43 @@ TEST_F(CardTest, FacesDrawPlainCardsAndTheBackTurnsWithTheBody) {
     EXPECT_EQ(Plays("card_flip"), 1);
 }
 
+TEST_F(CardTest, SpecialAndCharacterFacesComeFromTheirConfigurations) {
+    struct Case {
+        CardType type;
+        std::string charInCard;
+        std::string front, item;
+    };
+    const Case cases[] = {
+        {CardType::Dynamite, "", "card_dynamite", "dynamite"},
+        {CardType::RocketLeft, "", "card_rocket_left", "rocket_left"},
+        {CardType::Key, "", "card_key", "key"},
+        {CardType::CoinCard, "", "card_coin", "coin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CardTypeName(c.type)));
+        Card* card = board->AddCard(CardPosition::Table, c.type, 7, Naipe::Club, true, "", false, c.charInCard);
+        EXPECT_EQ(card->FrontSprite->Sprite, c.front);
+        EXPECT_EQ(card->SpecialCardSprite->Sprite, c.item);
+        EXPECT_TRUE(card->SpecialCardSprite->Object()->ActiveSelf());
+        EXPECT_FALSE(card->CardLetterSprite->Object()->ActiveSelf());
+        EXPECT_EQ(card->CardNumber(), -1);
+        EXPECT_EQ(card->Object()->Name, c.item);
+    }
+    EXPECT_EQ(board->Stats.TemCardKeyLock->size(), 1u);
+    EXPECT_TRUE(board->Stats.TemCardDynamite);
+    EXPECT_TRUE(board->Stats.TemCardRocket);
+
+    Card* character = board->AddCard(CardPosition::Table, CardType::CharacterCard, 3, Naipe::Club, true, "", false, "char_05");
+    EXPECT_EQ(character->FrontSprite->Sprite, "plaincard");
+    EXPECT_TRUE(character->CardChar->VisibleInsideMask);
+    EXPECT_TRUE(character->CardChar->Object()->ActiveSelf());
+    EXPECT_FALSE(character->CardLetterSprite->Object()->ActiveSelf());
+    EXPECT_EQ(character->CardNumber(), 3) << "a character card keeps its rank";
+    Card* plain = Table(3, {0, 0, -1});
+    EXPECT_FALSE(plain->CardChar->VisibleInsideMask);
+    EXPECT_FALSE(plain->SpecialCardSprite->Object()->ActiveSelf());
+}
+
 TEST_F(CardTest, CoveringFollowsDepthAndAPlayFreesTheCardBelowInTheSameStep) {
     Card* below = Table(5, {0, 0, -1}, false);
     Card* above = Table(8, {60, -80, -2});
@@ -72,8 +110,8 @@ TEST_F(CardTest, CoveringFollowsDepthAndAPlayFreesTheCardBelowInTheSameStep) {
 
     above->PointerDown();
     EXPECT_EQ(above->CardPosition(), CardPosition::DeckActive);
-    EXPECT_FALSE(below->CheckHasCardsOnTop()) << "free at once, before the overlap ends";
-    EXPECT_FALSE(Links(below->CardsOnTop, above));
+    EXPECT_FALSE(Links(below->CardsOnTop, above)) << "unlinked at once, before the overlap ends";
+    EXPECT_FALSE(below->CheckHasCardsOnTop());
 }
 
 TEST_F(CardTest, AClickOnACoveredCardIsIgnored) {
@@ -274,6 +312,37 @@ TEST_F(CardTest, APlayMakesTheCardItCoversUnableToBeUndone) {
     EXPECT_FALSE(first->UndoInfo.CanUndo);
     EXPECT_TRUE(played->UndoInfo.CanUndo);
     EXPECT_EQ(played->UndoInfo.CardPosition, CardPosition::Table);
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+TEST_F(CardTest, InTheEditorAPressPicksACardUpAndTheStockGivesItToTheTable) {
+    board->EditorMode = true;
+    Card* stock = Stock(4);
+    Card* table = Table(9, {0, 0, -3});
+    EXPECT_FALSE(world->GetPool(kCardPoolName).IsSpawned(stock->Object())) << "the editor makes its own actors";
+    stock->PointerDown();
+    EXPECT_EQ(stock->CardPosition(), CardPosition::Table);
+    EXPECT_FLOAT_EQ(stock->Object()->LocalPosition().z, -1);
+    EXPECT_EQ(board->DraggingCard(), stock);
+    EXPECT_TRUE(stock->InEditorSelection);
+    PointerEvent e;
+    stock->OnPointerUp(e);
+    EXPECT_EQ(board->DraggingCard(), nullptr);
+    table->PointerDown();
+    EXPECT_FALSE(stock->InEditorSelection) << "the selection is the picked card alone";
+    EXPECT_EQ(board->Stats.Mistakes, 0) << "no play in the editor";
+    stock->MoveBackToDeck();
+    EXPECT_EQ(stock->CardPosition(), CardPosition::Deck);
+    EXPECT_EQ(board->Deck.back(), stock);
+    EXPECT_EQ(board->DraggingCard(), nullptr);
+    Step();
+    EXPECT_TRUE(table->LabelZ && table->LabelZ->Object()->ActiveSelf());
+    EXPECT_EQ(table->LabelZ->Text(), "3");
 }
 
 }  // namespace
