@@ -50,6 +50,7 @@ TEST_F(CardArtTest, LettersSuitsAndLetterPlaces) {
 
 TEST_F(CardArtTest, CharacterOfARankComesFromTheProfileOrTheEditorTable) {
     EXPECT_EQ(CardArt::GetCardChar(1), 11) << "without a profile the starting characters show";
+    main->Config.UseOnlyEditorPlayer = true;
     main->EditorPlayer = std::make_shared<Player>("Tester");
     main->EditorPlayer->SaveData.CardCharConfig.SetCardChar(13, 77);
     EXPECT_EQ(CardArt::GetCardChar(13), 77);

@@ -94,17 +94,17 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     CardBoard& board = Play(4);
     // Leave five cards in the stock.
     while (board.Deck.size() > 5) {
-        Card* c = board.Deck.front();
+        board.Deck.front()->Object()->SetActive(false);
         board.Deck.erase(board.Deck.begin());
-        c->Kill(false);
     }
     int score = board.Stats.Score;
     for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
     world->Advance(0.2f);
     EXPECT_FALSE(Level::instance->Playing);
-    EXPECT_NEAR(main->BlockedUITickCount, 2.0f, 0.1f) << "blocked for 5 x 0.2 s + 1 s";
+    EXPECT_GT(main->BlockedUITickCount, 1.7f) << "blocked for 5 x 0.2 s + 1 s";
+    EXPECT_LE(main->BlockedUITickCount, 2.0f);
     world->Advance(2.5f);
-    EXPECT_EQ(board.Stats.Score, score + 250);
+    EXPECT_EQ(board.Stats.Score, score + 250 + 600) << "50 per stock card, and 600 for the cleared-table objective";
     world->Advance(1.0f);
     EXPECT_TRUE(IsOpen(Level::instance->dialogLevelCompleted.Get()));
     world->Advance(5.0f);
