@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/analytics.h"
@@ -42,19 +44,57 @@ void LoadTerms() {
 }  // namespace
 
 namespace {
+// The driver's "screenshot": a hidden software window drawn on demand, never between commands.
+std::unique_ptr<Window> g_shotWindow;
+
+void RegisterScreenshotCommand() {
+    using ojson = nlohmann::ordered_json;
+    Driver::Register("screenshot", [](World& w, const nlohmann::json& a, ojson& out) {
+        auto file = a.find("file");
+        if (file == a.end() || !file->is_string() || file->get<std::string>().empty())
+            throw Driver::DriverError{"'file' must be a file name"};
+        if (!g_shotWindow) {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            WindowOptions o;
+            o.Kind = Backend::Offscreen;
+            o.Width = a.value("width", 1280);
+            o.Height = a.value("height", 720);
+            g_shotWindow = std::make_unique<Window>(o);
+            if (!g_shotWindow->Open()) {
+                g_shotWindow.reset();
+                throw Driver::DriverError{"no renderer for screenshots on this machine"};
+            }
+        }
+        g_shotWindow->GetRenderer().Attach(w);
+        w.SetDrawer(nullptr);
+        if (!g_shotWindow->SaveScreenshot(w, file->get<std::string>()))
+            throw Driver::DriverError{"could not write " + file->get<std::string>()};
+        out["file"] = file->get<std::string>();
+    });
+}
+
 int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
     Main::Ensure(world);
     world.Frame(0);
-    if (options.Headless) return Driver::Run(world, std::cin, std::cout);
+    if (options.Headless) {
+        // Nothing is drawn, but picking follows the drawing order as it does on screen.
+        Renderer picking(nullptr);
+        picking.Attach(world);
+        world.SetDrawer(nullptr);
+        RegisterScreenshotCommand();
+        int code = Driver::Run(world, std::cin, std::cout);
+        g_shotWindow.reset();
+        return code;
+    }
     WindowOptions window;
     window.FullScreen = options.Fullscreen;
     if (options.Window) {
         window.Width = options.Window->Width;
         window.Height = options.Window->Height;
     }
-    std::string scene = options.Scene.value_or("gallery");
+    std::string scene = options.Scene.value_or("level");
     if (options.Screenshot) {
         // No display is needed or wanted: SDL's dummy video driver and the software renderer.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
