@@ -108,15 +108,21 @@ bool Canvas::IsTopLevel() const {
 
 std::vector<Canvas*> Canvas::All() {
     std::vector<Canvas*> out;
+    All(out);
+    return out;
+}
+
+void Canvas::All(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : g_canvases)
         if (c->IsActiveAndEnabled() && c->IsTopLevel()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(out.begin(), out.end(),  // enable order makes it total; no buffer needed
+              [](const Canvas* a, const Canvas* b) {
         bool aw = a->RenderMode == CanvasRenderMode::WorldSpace, bw = b->RenderMode == CanvasRenderMode::WorldSpace;
         if (aw != bw) return aw;
         if (a->SortingOrder != b->SortingOrder) return a->SortingOrder < b->SortingOrder;
         return a->_enableOrder < b->_enableOrder;
     });
-    return out;
 }
 
 void Canvas::OnEnable() {
@@ -326,10 +332,16 @@ namespace {
 bool NodeOf(const GameObject* obj, UiNode& out) {
     Canvas* c = CanvasOf(obj);
     if (!c) return false;
-    std::vector<const GameObject*> path;
-    for (const GameObject* o = obj; o && o != c->Object(); o = o->Parent()) path.push_back(o);
+    // Asked many times a frame: keep the path on the stack (screens are far shallower than this).
+    constexpr int MaxDepth = 64;
+    const GameObject* path[MaxDepth];
+    int depth = 0;
+    for (const GameObject* o = obj; o && o != c->Object(); o = o->Parent()) {
+        if (depth == MaxDepth) return false;
+        path[depth++] = o;
+    }
     UiNode n = UiNode::Root(*c);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) n = n.Child(*it);
+    for (int i = depth - 1; i >= 0; --i) n = n.Child(path[i]);
     out = n;
     return true;
 }
@@ -397,7 +409,8 @@ GameObject* HitTree(GameObject* o, const UiNode& n, Vec2 pt) {
 
 GameObject* Raycast(Vec2 screen) {
     EnsureLayout();
-    auto canvases = Canvas::All();
+    static std::vector<Canvas*> canvases;  // hit tests never nest
+    Canvas::All(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         if (!c->Object()->ActiveInHierarchy()) continue;
@@ -425,7 +438,9 @@ void RebuildLayoutsNow() {
     static bool running = false;
     if (running) return;
     running = true;
-    for (Canvas* c : Canvas::All()) RunLayouts(c->Object());
+    static std::vector<Canvas*> canvases;
+    Canvas::All(canvases);
+    for (size_t i = 0; i < canvases.size(); ++i) RunLayouts(canvases[i]->Object());
     running = false;
 }
 

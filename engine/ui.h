@@ -101,6 +101,8 @@ public:
 
     // Enabled top-level canvases, bottom first: world-space ones, then screen-space ones.
     static std::vector<Canvas*> All();
+    // The same, into a caller's buffer (no allocation once the buffer has grown).
+    static void All(std::vector<Canvas*>& out);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -111,6 +111,15 @@ void BoardTask::Configure() {
     std::string full = term + "_full";
     int t = TaskTarget(TaskType, tasks);
     int p = _completed ? t : TaskCounter(TaskType, stats);
+    const std::string& language = Localization::Table().CurrentLanguage();
+    if (p == _shownProgress && t == _shownTarget && stats.Score == _shownScore && _completed == _shownCompleted &&
+        language == _shownLanguage && !Text.empty())
+        return;
+    _shownProgress = p;
+    _shownTarget = t;
+    _shownScore = stats.Score;
+    _shownCompleted = _completed;
+    _shownLanguage = language;
     switch (TaskType) {
         case lh::TaskType::ClearAllCards:
         case lh::TaskType::NoMistakes:
@@ -258,13 +267,17 @@ void BoardTasks::FixedUpdate() {
     if (Canvas* c = PanelCanvas.Get()) c->SortingOrder = isOpen ? 100 : 0;
     TextLabel* top = labelTop.Get();
     if (!top) return;
-    for (BoardTask* t : Rows()) {
+    // Every step: walk the handles in place and only touch the label when its text changes.
+    for (auto& h : boardTasksList) {
+        BoardTask* t = h.Get();
+        if (!t) continue;
         if (!t->Completed()) {
-            top->Text = t->Text;
+            if (top->Text != t->Text) top->Text = t->Text;
             break;
         }
         if (t->CompletedTickCount < 2) {
-            top->Text = Struck(t->Text);
+            std::string struck = Struck(t->Text);
+            if (top->Text != struck) top->Text = std::move(struck);
             break;
         }
     }

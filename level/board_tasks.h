@@ -66,6 +66,10 @@ public:
 private:
     friend class BoardTasks;
     bool _completed = false;
+    // What the texts were last made from: they are rebuilt only when one of these changes.
+    int _shownProgress = -1, _shownTarget = -1, _shownScore = -1;
+    bool _shownCompleted = false;
+    std::string _shownLanguage;
 };
 
 class BoardTasks : public Behaviour {

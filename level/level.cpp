@@ -337,14 +337,20 @@ void Level::FixedUpdate() {
     if (TextRenderer* t = TotalCardsDeck.Get())
         t->SetText(std::to_string(static_cast<int>(board->Deck.size()) - board->Stats.PlusCardsAnimating));
     UpdateCrystalBallBadge();
-    if (lh::Player* p = CurrentPlayer()) {
+    // The labels are rebuilt only when what they show changes (or the language does).
+    int shownLevel = CurrentPlayer() ? CurrentPlayer()->SaveData.ActiveLevel : 0;
+    int shownRound = std::min(board->ActiveRound(), lh::CardBoard::TotalRounds());
+    const std::string& language = Localization::Table().CurrentLanguage();
+    if (shownLevel != _shownLevel || shownRound != _shownRound || language != _shownLanguage) {
+        _shownLevel = shownLevel;
+        _shownRound = shownRound;
+        _shownLanguage = language;
         if (TextLabel* l = labelLevel.Get())
-            l->Text = Localization::Table().Format("levelnumber", {std::to_string(p->SaveData.ActiveLevel)});
+            l->Text = Localization::Table().Format("levelnumber", {std::to_string(shownLevel)});
+        if (TextLabel* r = labelRound.Get())
+            r->Text = Localization::Table().Format(
+                "roundnumber", {std::to_string(shownRound), std::to_string(lh::CardBoard::TotalRounds())});
     }
-    if (TextLabel* r = labelRound.Get())
-        r->Text = Localization::Table().Format(
-            "roundnumber", {std::to_string(std::min(board->ActiveRound(), lh::CardBoard::TotalRounds())),
-                            std::to_string(lh::CardBoard::TotalRounds())});
     Main* m = Controller();
     if (m && m->IsCheatEnabled()) CheckSkipLevel();
     if (Os().IsDevelopmentBuild()) CheckSkipLevel();

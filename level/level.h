@@ -81,6 +81,8 @@ private:
     void UpdateEndTurnButton();
     void WatchTable();
     bool _roundChanging = false;
+    int _shownLevel = -1, _shownRound = -1;
+    std::string _shownLanguage;
     bool _completing = false;
 };
 
