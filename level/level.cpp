@@ -178,6 +178,7 @@ void Level::Start() {
     StartInterface();
     HideHud(true);
     ShowHud();
+    Sound::PlayPlaylist("level");
     StartSequence(StartPlayLevel(1.0f));
 }
 
