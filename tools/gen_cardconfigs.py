@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes content/cards/specialcards.txt: the look and prices of every special kind and character.
+"""Writes content/cards/cardconfigs.txt: the look and prices of every special kind and character.
 
 Run from the top of the tree after changing the tables below; the output is committed.
 """
@@ -62,7 +62,7 @@ def main():
         # On a rank the face keeps room for the letter; on a character card the portrait fills it.
         out[name] = record(22, "plaincard", name, vec(0.9, 0.9, 1), vec(4, -10, 0), vec(1.02, 1.02, 1),
                            vec(0, -2, 0), (0, 0, 0))
-    path = pathlib.Path(__file__).resolve().parent.parent / "content" / "cards" / "specialcards.txt"
+    path = pathlib.Path(__file__).resolve().parent.parent / "content" / "cards" / "cardconfigs.txt"
     lines = ['%s: %s' % (json.dumps(k), json.dumps(v, separators=(",", ":"))) for k, v in out.items()]
     path.write_text("{\n" + ",\n".join(lines) + "\n}\n")
 

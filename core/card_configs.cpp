@@ -9,14 +9,14 @@ namespace lh {
 
 std::vector<SpecialCardConfig> LoadSpecialCardConfigs() {
     std::vector<SpecialCardConfig> out;
-    auto text = Resources::LoadText("cards/specialcards");
+    auto text = Resources::LoadText("cards/cardconfigs");
     if (!text) {
-        Debug::LogError("Special card configurations \"cards/specialcards\" not found");
+        Debug::LogError("Special card configurations \"cards/cardconfigs\" not found");
         return out;
     }
     nlohmann::ordered_json all = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (!all.is_object()) {
-        Debug::LogError("Special card configurations \"cards/specialcards\" are not a JSON object");
+        Debug::LogError("Special card configurations \"cards/cardconfigs\" are not a JSON object");
         return out;
     }
     for (auto& [name, value] : all.items()) {
