@@ -393,9 +393,10 @@ ScoreHud BuildScoreHud(GameObject* canvas) {
     auto* sc = bar->AddComponent<ScoreCombo>();
 
     // Score bar: three segments, marks at the first two stars, the stars above.
-    Ui::CreateImage(bar, "ScoreTrack", {0, 20}, {ScoreCombo::ScoreBarWidth + 8, ScoreCombo::ScoreBarHeight + 8}, "",
+    constexpr float BarX = 70;
+    Ui::CreateImage(bar, "ScoreTrack", {BarX, 20}, {ScoreCombo::ScoreBarWidth + 8, ScoreCombo::ScoreBarHeight + 8}, "",
                     Color{0, 0, 0, 0.6f});
-    Image* scoreFill = Ui::CreateImage(bar, "ScoreFill", {-ScoreCombo::ScoreBarWidth / 2, 20},
+    Image* scoreFill = Ui::CreateImage(bar, "ScoreFill", {BarX - ScoreCombo::ScoreBarWidth / 2, 20},
                                        {0, ScoreCombo::ScoreBarHeight}, "", Color::Hex(0xE8B23AFF));
     scoreFill->Transform()->Pivot = {0, 0.5f};
     scoreFill->RaycastTarget = false;
@@ -404,7 +405,7 @@ ScoreHud BuildScoreHud(GameObject* canvas) {
     Image* markImages[2] = {};
     for (int i = 0; i < 2; ++i) {
         markImages[i] = Ui::CreateImage(bar, "ScoreMark" + std::to_string(i + 1),
-                                        {-ScoreCombo::ScoreBarWidth / 2 + marks[i] * ScoreCombo::ScoreBarWidth, 20},
+                                        {BarX - ScoreCombo::ScoreBarWidth / 2 + marks[i] * ScoreCombo::ScoreBarWidth, 20},
                                         {3, ScoreCombo::ScoreBarHeight}, "", light);
         markImages[i]->RaycastTarget = false;
     }
@@ -413,7 +414,7 @@ ScoreHud BuildScoreHud(GameObject* canvas) {
     Handle<Image>* stars[] = {&sc->Star1, &sc->Star2, &sc->Star3};
     Handle<TextLabel>* thresholds[] = {&sc->ScoreLabel1Star, &sc->ScoreLabel2Star, &sc->ScoreLabel3Star};
     for (int i = 0; i < 3; ++i) {
-        float x = -ScoreCombo::ScoreBarWidth / 2 + marks[i] * ScoreCombo::ScoreBarWidth;
+        float x = BarX - ScoreCombo::ScoreBarWidth / 2 + marks[i] * ScoreCombo::ScoreBarWidth;
         Image* star = Ui::CreateImage(bar, "Star" + std::to_string(i + 1), {x, 48}, {40, 40}, ScoreCombo::EmptyStar);
         star->RaycastTarget = false;
         star->PreserveAspect = true;
@@ -427,7 +428,9 @@ ScoreHud BuildScoreHud(GameObject* canvas) {
         t->Object()->SetActive(false);
         *thresholds[i] = t;
     }
-    TextLabel* scoreLabel = Ui::CreateText(bar, "ScoreLabel", "0", {0, 20}, {ScoreCombo::ScoreBarWidth, 34}, 28);
+    // The score reads on the left; the bar with its stars runs on the right.
+    TextLabel* scoreLabel = Ui::CreateText(bar, "ScoreLabel", "0", {-112, 22}, {150, 44}, 36);
+    scoreLabel->Alignment = TextAlign::Right;
     scoreLabel->Color = Color::White();
     scoreLabel->Outline = true;
     sc->ScoreLabel = scoreLabel;
