@@ -96,8 +96,8 @@ void Build(World& w) {
     back->Size = {1920, 1080};
     back->Tint = Color::Hex(0x1F2433FF);
 
-    std::string title = "Gallery: " + std::to_string(frames.size()) + " pictures, page " + std::to_string(page + 1) +
-                        " of " + std::to_string(pages) + "  (Left / Right to turn)";
+    std::string title = "\xF0\x9F\x8F\xAE Gallery: " + std::to_string(frames.size()) + " pictures, page " + std::to_string(page + 1) +
+                        " of " + std::to_string(pages) + "  (Left / Right to turn) \xF0\x9F\x92\x80\xF0\x9F\x95\xAF\xEF\xB8\x8F";
     if (frames.empty()) title = "Gallery: the atlas is missing (pictures are placeholders)";
     AddLabel(w, root, "Title", {-200, 505, 0}, LabelStyle(title, 34, Color::Hex(0xF3E9D2FF), 1500));
 
