@@ -438,12 +438,6 @@ void Card::PointerDown() {
             if (c != this && wanted(*c) && !c->HasCardOnTop) out.push_back(c);
         return out;
     };
-    auto allWith = [&](auto wanted) {
-        CardList out;
-        for (Card* c : b->Mesa)
-            if (c != this && wanted(*c)) out.push_back(c);
-        return out;
-    };
     if (!HasCardOnTop && Info->CardType == CardType::Hammer) {
         auto rock = [](const Card& c) { return c.HasRockObstacle(); };
         auto found = candidates(rock);
@@ -455,9 +449,10 @@ void Card::PointerDown() {
         } else if (found.empty()) {
             ScaleDownAndKill();
         } else {
+            // The player picks the rock; the booster bar's shake of every rock card is not built
+            // yet, the focused rock shakes on its own. The statistics lists stay as they are.
             b->UsingHammer = this;
             Show(SpecialCardSprite, false);
-            b->Stats.TemHammerRock = std::make_shared<CardList>(allWith(rock));
         }
         return;
     }
@@ -474,7 +469,6 @@ void Card::PointerDown() {
         } else {
             b->UsingKey = this;
             Show(SpecialCardSprite, false);
-            b->Stats.TemCardKeyLock = std::make_shared<CardList>(allWith(lock));
         }
         return;
     }
