@@ -426,8 +426,9 @@ void Card::PointerDown() {
     if (b->EditorMode && !b->DraggingCard()) {
         b->SetDraggingCard(this, InEditorSelection);
         if (_cardPosition == lh::CardPosition::Deck) {
-            Vec3 p = Object()->LocalPosition();
+            // It stays where it lies on screen, under the pointer that drags it, in front.
             SetCardPosition(lh::CardPosition::Table);
+            Vec3 p = Object()->LocalPosition();
             Object()->SetLocalPosition({p.x, p.y, -1});
         }
         return;

@@ -365,9 +365,12 @@ TEST_F(CardTest, InTheEditorAPressPicksACardUpAndTheStockGivesItToTheTable) {
     Card* stock = Stock(4);
     Card* table = Table(9, {0, 0, -3});
     EXPECT_FALSE(world->GetPool(kCardPoolName).IsSpawned(stock->Object())) << "the editor makes its own actors";
+    Vec3 before = stock->Object()->Position();
     stock->PointerDown();
     EXPECT_EQ(stock->CardPosition(), CardPosition::Table);
     EXPECT_FLOAT_EQ(stock->Object()->LocalPosition().z, -1);
+    EXPECT_FLOAT_EQ(stock->Object()->Position().x, before.x) << "picked up where it lies";
+    EXPECT_FLOAT_EQ(stock->Object()->Position().y, before.y);
     EXPECT_EQ(board->DraggingCard(), stock);
     EXPECT_TRUE(stock->InEditorSelection);
     PointerEvent e;
