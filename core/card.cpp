@@ -426,8 +426,9 @@ void Card::PointerDown() {
     if (b->EditorMode && !b->DraggingCard()) {
         b->SetDraggingCard(this, InEditorSelection);
         if (_cardPosition == lh::CardPosition::Deck) {
-            Vec3 p = Object()->LocalPosition();
+            // It stays where it lies on screen, under the pointer that drags it, in front.
             SetCardPosition(lh::CardPosition::Table);
+            Vec3 p = Object()->LocalPosition();
             Object()->SetLocalPosition({p.x, p.y, -1});
         }
         return;
@@ -436,12 +437,6 @@ void Card::PointerDown() {
         std::vector<Card*> out;
         for (Card* c : b->Mesa)
             if (c != this && wanted(*c) && !c->HasCardOnTop) out.push_back(c);
-        return out;
-    };
-    auto allWith = [&](auto wanted) {
-        CardList out;
-        for (Card* c : b->Mesa)
-            if (c != this && wanted(*c)) out.push_back(c);
         return out;
     };
     if (!HasCardOnTop && Info->CardType == CardType::Hammer) {
@@ -455,9 +450,10 @@ void Card::PointerDown() {
         } else if (found.empty()) {
             ScaleDownAndKill();
         } else {
+            // The player picks the rock; the booster bar's shake of every rock card is not built
+            // yet, the focused rock shakes on its own. The statistics lists stay as they are.
             b->UsingHammer = this;
             Show(SpecialCardSprite, false);
-            b->Stats.TemHammerRock = std::make_shared<CardList>(allWith(rock));
         }
         return;
     }
@@ -474,7 +470,6 @@ void Card::PointerDown() {
         } else {
             b->UsingKey = this;
             Show(SpecialCardSprite, false);
-            b->Stats.TemCardKeyLock = std::make_shared<CardList>(allWith(lock));
         }
         return;
     }

@@ -303,6 +303,46 @@ TEST_F(CardTest, UndoOfAStockTurnPutsTheCardBackFaceDown) {
     EXPECT_FALSE(board->UndoCardFromDeckVirado({0, 0, 0}));
 }
 
+TEST_F(CardTest, AKeyOrHammerOpensTheOnlyTargetPaysNothingWithoutOneAndWaitsWithSeveral) {
+    struct Case {
+        CardType tool;
+        std::string obstacle;
+        int targets;
+    };
+    const Case cases[] = {
+        {CardType::Key, "lock", 0},     {CardType::Key, "lock", 1},     {CardType::Key, "lock", 2},
+        {CardType::Hammer, "rock_1", 0}, {CardType::Hammer, "rock_2", 1}, {CardType::Hammer, "rock_1", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CardTypeName(c.tool)) + " with " + std::to_string(c.targets));
+        board->RemoveAllCards(true);
+        board->Stats = CoardBoardStatistics{};
+        board->UsingKey = Handle<Card>();
+        board->UsingHammer = Handle<Card>();
+        Card* tool = board->AddCard(CardPosition::Table, c.tool, 0, Naipe::Club, true, "", false, "");
+        tool->Object()->SetLocalPosition({-400, 0, -1});
+        for (int i = 0; i < c.targets; ++i) Table(5, {float(i) * 300, 0, -1}, true, Naipe::Club, c.obstacle);
+        FaceUp(7);
+        Step();
+        board->SetCanUseUndowNow(true);
+        const CardList* toolList = (c.tool == CardType::Key ? board->Stats.TemCardKeyLock : board->Stats.TemHammerRock).get();
+        tool->PointerDown();
+        EXPECT_EQ(board->CanUseUndowNow(), c.targets != 1) << "using the tool on its target cannot be undone";
+        bool waits = c.targets > 1;
+        EXPECT_EQ(c.tool == CardType::Key ? board->UsingKey.Get() : board->UsingHammer.Get(), waits ? tool : nullptr);
+        if (waits) {
+            EXPECT_FALSE(tool->SpecialCardSprite->Object()->ActiveSelf());
+        }
+        // The statistics keep their own lists: the tool registered at its start, nothing replaced.
+        const auto& list = c.tool == CardType::Key ? board->Stats.TemCardKeyLock : board->Stats.TemHammerRock;
+        EXPECT_EQ(list.get(), toolList);
+        EXPECT_TRUE(Links(*list, tool));
+        Step(0.6f);
+        EXPECT_EQ(tool->Object()->ActiveSelf(), waits) << "spent at once or scaled away";
+        EXPECT_EQ(board->Mesa.size(), static_cast<size_t>(c.targets) + (waits ? 1 : 0));
+    }
+}
+
 TEST_F(CardTest, APlayMakesTheCardItCoversUnableToBeUndone) {
     Card* first = FaceUp(7);
     Card* played = Table(8, {0, 0, -1});
@@ -325,9 +365,12 @@ TEST_F(CardTest, InTheEditorAPressPicksACardUpAndTheStockGivesItToTheTable) {
     Card* stock = Stock(4);
     Card* table = Table(9, {0, 0, -3});
     EXPECT_FALSE(world->GetPool(kCardPoolName).IsSpawned(stock->Object())) << "the editor makes its own actors";
+    Vec3 before = stock->Object()->Position();
     stock->PointerDown();
     EXPECT_EQ(stock->CardPosition(), CardPosition::Table);
     EXPECT_FLOAT_EQ(stock->Object()->LocalPosition().z, -1);
+    EXPECT_FLOAT_EQ(stock->Object()->Position().x, before.x) << "picked up where it lies";
+    EXPECT_FLOAT_EQ(stock->Object()->Position().y, before.y);
     EXPECT_EQ(board->DraggingCard(), stock);
     EXPECT_TRUE(stock->InEditorSelection);
     PointerEvent e;
