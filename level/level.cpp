@@ -391,9 +391,10 @@ void Level::NextLevelIfExists() {
     lh::CardBoard* board = CardBoard.Get();
     board->SubLevel = NextSubLevel(board->SubLevel);
     if (board->Load(board->Level, board->SubLevel, false)) {
+        // The scene stays as it is between rounds: only the new layout flies in, at once.
         BlockInput(1.0f);
-        StartInterface();
-        StartSequence(StartPlayLevel(1.0f));
+        board->ShowLevelStartMessage();
+        board->FlyCardsFromDeck();
     } else {
         CompletouLevel();
     }

@@ -90,6 +90,23 @@ TEST_F(LevelTest, RoundChangesAddBonusCardsFromLevelTwoOn) {
     }
 }
 
+TEST_F(LevelTest, ARoundChangeKeepsTheSceneAndFliesTheNewLayoutInAtOnce) {
+    CardBoard& board = Play(3);
+    GameObject* background = board.BackgroundParent.Get();
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(background->Children().size(), 1u);
+    GameObject* picture = background->Children()[0];
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    for (int i = 0; i < 60 && board.SubLevel != "b"; ++i) world->Frame(1.0f / 60);
+    ASSERT_EQ(board.SubLevel, "b");
+    world->Advance(0.2f);
+    ASSERT_FALSE(board.Mesa.empty());
+    for (Card* card : board.Mesa) EXPECT_TRUE(card->Object()->ActiveSelf()) << "the new table is flying in already";
+    ASSERT_EQ(background->Children().size(), 1u);
+    EXPECT_EQ(background->Children()[0], picture) << "the background is not rebuilt between rounds";
+    EXPECT_GT(main->BlockedUITickCount, 2.0f) << "the round-start message holds the input";
+}
+
 TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     CardBoard& board = Play(4);
     // Leave five cards in the stock.
