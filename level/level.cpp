@@ -410,7 +410,6 @@ void Level::CompletouLevel() {
     _completing = true;
     lh::CardBoard* board = CardBoard.Get();
     Playing = false;
-    board->Playing = false;
     board->Stats.LevelCompleted = true;
     if (board->Stats.Mistakes == 0) board->Stats.NoMistakes = true;
     BoardTasks* tasks = BoardTasks::instance;

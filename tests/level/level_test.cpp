@@ -118,10 +118,12 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
     world->Advance(0.2f);
     EXPECT_FALSE(Level::instance->Playing);
+    float clock = board.PlayingTickCount;
     EXPECT_GT(main->BlockedUITickCount, 1.7f) << "blocked for 5 x 0.2 s + 1 s";
     EXPECT_LE(main->BlockedUITickCount, 2.0f);
     world->Advance(2.5f);
     EXPECT_EQ(board.Stats.Score, score + 250 + 600) << "50 per stock card, and 600 for the cleared-table objective";
+    EXPECT_GT(board.PlayingTickCount, clock + 2.0f) << "the play clock, reported by the completed dialog, runs on";
     world->Advance(1.0f);
     EXPECT_TRUE(IsOpen(Level::instance->dialogLevelCompleted.Get()));
     world->Advance(5.0f);
