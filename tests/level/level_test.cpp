@@ -107,6 +107,43 @@ TEST_F(LevelTest, ARoundChangeKeepsTheSceneAndFliesTheNewLayoutInAtOnce) {
     EXPECT_GT(main->BlockedUITickCount, 2.0f) << "the round-start message holds the input";
 }
 
+TEST_F(LevelTest, TheHudMovesByItsOffsetsAtOnceOrAfterASecond) {
+    CardBoard& board = Play(2);
+    Level& level = *Level::instance;
+    struct Case {
+        GameObject* group;
+        Vec3 hideOffset;
+    } cases[] = {
+        {level.hud_lower.Get(), {0, -600, 0}},    {board.DeckParent.Get(), {0, -600, 0}},
+        {level.hud_up.Get(), {0, 300, 0}},        {level.hud_upleft.Get(), {0, 300, 0}},
+        {level.hud_upright.Get(), {0, 300, 0}},   {level.hud_lowerleft.Get(), {-300, 0, 0}},
+    };
+    std::vector<Vec3> home;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.group, nullptr);
+        home.push_back(c.group->LocalPosition());
+    }
+    auto expectAt = [&](float offsetFactor, const char* when) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            Vec3 want = home[i] + cases[i].hideOffset * offsetFactor;
+            Vec3 now = cases[i].group->LocalPosition();
+            EXPECT_NEAR(now.x, want.x, 0.5f) << cases[i].group->Name << " " << when;
+            EXPECT_NEAR(now.y, want.y, 0.5f) << cases[i].group->Name << " " << when;
+        }
+    };
+    level.HideHud(true);
+    world->Frame(1.0f / 60);
+    expectAt(1, "hidden at once");
+    level.ShowHud();
+    world->Advance(0.6f);
+    expectAt(0, "shown within half a second");
+    level.HideHud(false);
+    world->Advance(0.9f);
+    expectAt(0, "still waiting out the second of delay");
+    world->Advance(1.3f);
+    expectAt(1, "hidden over the next second");
+}
+
 TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     CardBoard& board = Play(4);
     // Leave five cards in the stock.
