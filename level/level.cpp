@@ -141,8 +141,9 @@ void Level::Start() {
     save.Level(save.ActiveLevel).Played = true;
 
     board->Level = save.ActiveLevelFileName;
-    board->Load(board->Level, "", true);
+    // Playing before the load: the loader turns special cards already found into plain ones only then.
     board->Playing = true;
+    board->Load(board->Level, "", true);
     board->ShuffleStock();
 
     if (save.ActiveLevel == 1) {
