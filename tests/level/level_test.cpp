@@ -185,6 +185,35 @@ TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
     EXPECT_FALSE(Profile().SaveData.Level(2).Completed);
 }
 
+TEST_F(LevelTest, TheFailedDialogShowsEachObjectiveWithItsRibbon) {
+    Analytics::SetFolder(data.Path());
+    struct Case {
+        int level;
+        int score;                  // set before the turn ends
+        bool firstMet;              // level 5's first objective is its minimum score
+        bool secondShown;
+    } cases[] = {{2, 0, false, false}, {5, 1500, true, true}};
+    for (const Case& c : cases) {
+        CardBoard& board = Play(c.level);
+        board.Stats.Score = c.score;
+        world->Advance(0.1f);
+        Level::instance->EndTurn();
+        world->Advance(0.5f);
+        formLevelFailed& failed = *Level::instance->dialogLevelFailed.Get();
+        EXPECT_EQ(failed.Objective1Sprite->Sprite, c.firstMet ? "ribbon_task" : "ribbon_task_failed") << c.level;
+        EXPECT_EQ(failed.Objective1Check->Object()->ActiveSelf(), c.firstMet) << c.level;
+        EXPECT_EQ(failed.Title1->Text, BoardTasks::instance->Rows()[0]->TextFull) << c.level;
+        EXPECT_EQ(failed.Objective2Sprite->Object()->ActiveSelf(), c.secondShown) << c.level;
+        if (c.secondShown) {
+            EXPECT_EQ(failed.Objective2Sprite->Sprite, "ribbon_task_failed") << "the table is not cleared";
+            EXPECT_FALSE(failed.Objective2Check->Object()->ActiveSelf());
+        }
+        auto events = Files::ReadText(Files::Join(data.Path(), "analytics.jsonl"));
+        ASSERT_TRUE(events);
+        EXPECT_NE(events->find("\"LevelFailed " + std::to_string(c.level) + "\""), std::string::npos);
+    }
+}
+
 TEST_F(LevelTest, ANoMistakesLevelFailsThroughItsMistakeDialog) {
     CardBoard& board = Play(7);
     Card* top = board.CartaDeckVirado();
