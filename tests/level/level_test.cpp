@@ -145,6 +145,7 @@ TEST_F(LevelTest, TheHudMovesByItsOffsetsAtOnceOrAfterASecond) {
 }
 
 TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
+    Analytics::SetFolder(data.Path());
     CardBoard& board = Play(4);
     // Leave five cards in the stock.
     while (board.Deck.size() > 5) {
@@ -163,6 +164,10 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     EXPECT_GT(board.PlayingTickCount, clock + 2.0f) << "the play clock, reported by the completed dialog, runs on";
     world->Advance(1.0f);
     EXPECT_TRUE(IsOpen(Level::instance->dialogLevelCompleted.Get()));
+    EXPECT_FALSE(Level::instance->dialogLevelCompleted->Objective2->Object()->ActiveSelf()) << "one objective, one ribbon";
+    auto events = Files::ReadText(Files::Join(data.Path(), "analytics.jsonl"));
+    ASSERT_TRUE(events);
+    EXPECT_NE(events->find("\"LevelCompleted 4\""), std::string::npos);
     world->Advance(5.0f);
     EXPECT_TRUE(Profile().SaveData.Level(4).Completed);
     EXPECT_EQ(Profile().SaveData.ActiveLevel, 5) << "the profile moves on to the next level";
