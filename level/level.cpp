@@ -141,8 +141,9 @@ void Level::Start() {
     save.Level(save.ActiveLevel).Played = true;
 
     board->Level = save.ActiveLevelFileName;
-    board->Load(board->Level, "", true);
+    // Playing before the load: the loader turns special cards already found into plain ones only then.
     board->Playing = true;
+    board->Load(board->Level, "", true);
     board->ShuffleStock();
 
     if (save.ActiveLevel == 1) {
@@ -391,9 +392,10 @@ void Level::NextLevelIfExists() {
     lh::CardBoard* board = CardBoard.Get();
     board->SubLevel = NextSubLevel(board->SubLevel);
     if (board->Load(board->Level, board->SubLevel, false)) {
+        // The scene stays as it is between rounds: only the new layout flies in, at once.
         BlockInput(1.0f);
-        StartInterface();
-        StartSequence(StartPlayLevel(1.0f));
+        board->ShowLevelStartMessage();
+        board->FlyCardsFromDeck();
     } else {
         CompletouLevel();
     }
@@ -409,7 +411,6 @@ void Level::CompletouLevel() {
     _completing = true;
     lh::CardBoard* board = CardBoard.Get();
     Playing = false;
-    board->Playing = false;
     board->Stats.LevelCompleted = true;
     if (board->Stats.Mistakes == 0) board->Stats.NoMistakes = true;
     BoardTasks* tasks = BoardTasks::instance;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "app/save_data.h"
 #include "engine/localization.h"
@@ -41,6 +43,25 @@ TextStyle FlyingTextStyle(float size, Color tint) {
     s.Vertical = VAlign::Middle;
     s.OutlineWidth = 0.12f;
     return s;
+}
+
+// A world move whose positions land on whole units, so a flying text stays crisp. The start is
+// taken when the move starts (after its delay); `to` turns that start into the end point.
+Tweener SnappedMove(GameObject* o, std::function<Vec3(Vec3)> to, float duration) {
+    auto from = std::make_shared<Vec3>();
+    auto end = std::make_shared<Vec3>();
+    ObjectRef ref = o->Ref();
+    return Tween::To(
+        [ref, from, end, to] {
+            if (GameObject* g = ref.Get()) *from = g->Position();
+            *end = to(*from);
+            return 0.0f;
+        },
+        [ref, from, end](float t) {
+            Vec3 p = *from + (*end - *from) * t;
+            if (GameObject* g = ref.Get()) g->SetPosition({std::round(p.x), std::round(p.y), std::round(p.z)});
+        },
+        1.0f, duration, o);
 }
 
 }  // namespace
@@ -212,9 +233,12 @@ void ScoreBonusText::OnSpawned() {
     }
     Tween::MoveY(o, 100, 0.4f).SetRelative();
     Handle<ScoreBonusText> self(this);
-    Tween::Move(o, LevelBoard().ScoreCounterPosition(), 1.0f).SetDelay(0.4f).SetEase(Ease::InOutQuint).OnComplete([self] {
-        if (ScoreBonusText* t = self.Get()) t->Arrive();
-    });
+    SnappedMove(o, [](Vec3) { return LevelBoard().ScoreCounterPosition(); }, 1.0f)
+        .SetDelay(0.4f)
+        .SetEase(Ease::InOutQuint)
+        .OnComplete([self] {
+            if (ScoreBonusText* t = self.Get()) t->Arrive();
+        });
     Tween::Scale(o, 1.2f, 0.5f).SetDelay(0.4f).SetEase(Ease::OutBack);
     Tween::Scale(o, 0.0f, 0.5f).SetDelay(0.9f);
 }
@@ -297,7 +321,7 @@ DiamondBonusText* DiamondBonusText::Spawn(int value, Vec3 position) {
     if (!d) return nullptr;
     o->SetLocalScale({0, 0, 0});
     Tween::Scale(o, 0.5f, 0.5f).SetEase(Ease::OutBounce);
-    Tween::MoveY(o, 200, 2.5f).SetRelative().SetDelay(0.5f).OnComplete([ref = o->Ref()] {
+    SnappedMove(o, [](Vec3 from) { return from + Vec3{0, 200, 0}; }, 2.5f).SetDelay(0.5f).OnComplete([ref = o->Ref()] {
         if (GameObject* g = ref.Get()) World::Current().Destroy(g);
     });
     Tween::Scale(o, 0.0f, 0.5f).SetEase(Ease::InBack).SetDelay(2.5f);

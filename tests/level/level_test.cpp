@@ -90,7 +90,62 @@ TEST_F(LevelTest, RoundChangesAddBonusCardsFromLevelTwoOn) {
     }
 }
 
+TEST_F(LevelTest, ARoundChangeKeepsTheSceneAndFliesTheNewLayoutInAtOnce) {
+    CardBoard& board = Play(3);
+    GameObject* background = board.BackgroundParent.Get();
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(background->Children().size(), 1u);
+    GameObject* picture = background->Children()[0];
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    for (int i = 0; i < 60 && board.SubLevel != "b"; ++i) world->Frame(1.0f / 60);
+    ASSERT_EQ(board.SubLevel, "b");
+    world->Advance(0.2f);
+    ASSERT_FALSE(board.Mesa.empty());
+    for (Card* card : board.Mesa) EXPECT_TRUE(card->Object()->ActiveSelf()) << "the new table is flying in already";
+    ASSERT_EQ(background->Children().size(), 1u);
+    EXPECT_EQ(background->Children()[0], picture) << "the background is not rebuilt between rounds";
+    EXPECT_GT(main->BlockedUITickCount, 2.0f) << "the round-start message holds the input";
+}
+
+TEST_F(LevelTest, TheHudMovesByItsOffsetsAtOnceOrAfterASecond) {
+    CardBoard& board = Play(2);
+    Level& level = *Level::instance;
+    struct Case {
+        GameObject* group;
+        Vec3 hideOffset;
+    } cases[] = {
+        {level.hud_lower.Get(), {0, -600, 0}},    {board.DeckParent.Get(), {0, -600, 0}},
+        {level.hud_up.Get(), {0, 300, 0}},        {level.hud_upleft.Get(), {0, 300, 0}},
+        {level.hud_upright.Get(), {0, 300, 0}},   {level.hud_lowerleft.Get(), {-300, 0, 0}},
+    };
+    std::vector<Vec3> home;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.group, nullptr);
+        home.push_back(c.group->LocalPosition());
+    }
+    auto expectAt = [&](float offsetFactor, const char* when) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            Vec3 want = home[i] + cases[i].hideOffset * offsetFactor;
+            Vec3 now = cases[i].group->LocalPosition();
+            EXPECT_NEAR(now.x, want.x, 0.5f) << cases[i].group->Name << " " << when;
+            EXPECT_NEAR(now.y, want.y, 0.5f) << cases[i].group->Name << " " << when;
+        }
+    };
+    level.HideHud(true);
+    world->Frame(1.0f / 60);
+    expectAt(1, "hidden at once");
+    level.ShowHud();
+    world->Advance(0.6f);
+    expectAt(0, "shown within half a second");
+    level.HideHud(false);
+    world->Advance(0.9f);
+    expectAt(0, "still waiting out the second of delay");
+    world->Advance(1.3f);
+    expectAt(1, "hidden over the next second");
+}
+
 TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
+    Analytics::SetFolder(data.Path());
     CardBoard& board = Play(4);
     // Leave five cards in the stock.
     while (board.Deck.size() > 5) {
@@ -101,12 +156,18 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
     world->Advance(0.2f);
     EXPECT_FALSE(Level::instance->Playing);
+    float clock = board.PlayingTickCount;
     EXPECT_GT(main->BlockedUITickCount, 1.7f) << "blocked for 5 x 0.2 s + 1 s";
     EXPECT_LE(main->BlockedUITickCount, 2.0f);
     world->Advance(2.5f);
     EXPECT_EQ(board.Stats.Score, score + 250 + 600) << "50 per stock card, and 600 for the cleared-table objective";
+    EXPECT_GT(board.PlayingTickCount, clock + 2.0f) << "the play clock, reported by the completed dialog, runs on";
     world->Advance(1.0f);
     EXPECT_TRUE(IsOpen(Level::instance->dialogLevelCompleted.Get()));
+    EXPECT_FALSE(Level::instance->dialogLevelCompleted->Objective2->Object()->ActiveSelf()) << "one objective, one ribbon";
+    auto events = Files::ReadText(Files::Join(data.Path(), "analytics.jsonl"));
+    ASSERT_TRUE(events);
+    EXPECT_NE(events->find("\"LevelCompleted 4\""), std::string::npos);
     world->Advance(5.0f);
     EXPECT_TRUE(Profile().SaveData.Level(4).Completed);
     EXPECT_EQ(Profile().SaveData.ActiveLevel, 5) << "the profile moves on to the next level";
@@ -127,6 +188,35 @@ TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
     EXPECT_EQ(CardBoard::instance->Stats.Score, 0) << "fresh statistics";
     EXPECT_FALSE(Dialogs::IsThereAnyVisible());
     EXPECT_FALSE(Profile().SaveData.Level(2).Completed);
+}
+
+TEST_F(LevelTest, TheFailedDialogShowsEachObjectiveWithItsRibbon) {
+    Analytics::SetFolder(data.Path());
+    struct Case {
+        int level;
+        int score;                  // set before the turn ends
+        bool firstMet;              // level 5's first objective is its minimum score
+        bool secondShown;
+    } cases[] = {{2, 0, false, false}, {5, 1500, true, true}};
+    for (const Case& c : cases) {
+        CardBoard& board = Play(c.level);
+        board.Stats.Score = c.score;
+        world->Advance(0.1f);
+        Level::instance->EndTurn();
+        world->Advance(0.5f);
+        formLevelFailed& failed = *Level::instance->dialogLevelFailed.Get();
+        EXPECT_EQ(failed.Objective1Sprite->Sprite, c.firstMet ? "ribbon_task" : "ribbon_task_failed") << c.level;
+        EXPECT_EQ(failed.Objective1Check->Object()->ActiveSelf(), c.firstMet) << c.level;
+        EXPECT_EQ(failed.Title1->Text, BoardTasks::instance->Rows()[0]->TextFull) << c.level;
+        EXPECT_EQ(failed.Objective2Sprite->Object()->ActiveSelf(), c.secondShown) << c.level;
+        if (c.secondShown) {
+            EXPECT_EQ(failed.Objective2Sprite->Sprite, "ribbon_task_failed") << "the table is not cleared";
+            EXPECT_FALSE(failed.Objective2Check->Object()->ActiveSelf());
+        }
+        auto events = Files::ReadText(Files::Join(data.Path(), "analytics.jsonl"));
+        ASSERT_TRUE(events);
+        EXPECT_NE(events->find("\"LevelFailed " + std::to_string(c.level) + "\""), std::string::npos);
+    }
 }
 
 TEST_F(LevelTest, ANoMistakesLevelFailsThroughItsMistakeDialog) {

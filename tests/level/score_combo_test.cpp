@@ -128,6 +128,27 @@ TEST_F(ScoreComboTest, PointsCountWhenTheTextArrives) {
     EXPECT_EQ(world->GetPool("level").FreeCount("ScoreBonusText"), 1);
 }
 
+TEST_F(ScoreComboTest, FlyingTextsMoveOnWholeUnits) {
+    Build();
+    const Vec3 from{10.3f, 20.6f, 0.4f};
+    struct Case {
+        const char* name;
+        GameObject* text;
+        float midFlight;
+    } cases[] = {
+        {"point text on its way to the counter", ScoreBonusText::Spawn(100, from)->Object(), 0.9f},
+        {"diamond text rising", DiamondBonusText::Spawn(5, from)->Object(), 1.5f},
+    };
+    Run(0.9f);
+    for (const Case& c : cases) {
+        if (c.midFlight > 0.9f) Run(c.midFlight - 0.9f);
+        Vec3 p = c.text->Position();
+        EXPECT_FLOAT_EQ(p.x, std::round(p.x)) << c.name;
+        EXPECT_FLOAT_EQ(p.y, std::round(p.y)) << c.name;
+        EXPECT_NE(p.y, std::round(from.y)) << c.name << " is moving";
+    }
+}
+
 TEST_F(ScoreComboTest, TheShownScoreChasesTheRealOneAndNeverGoesDown) {
     Build();
     stats.Score = 500;
