@@ -146,7 +146,13 @@ bool CardBoard::Load(int level, const std::string& subLevel, bool resetDeck) {
     context.SceneName = EditorMode ? "editor" : "level";
     context.Playing = Playing;
     if (Main* m = Main::main())
-        if (lh::Player* p = m->Player()) context.PowerUps = p->SaveData.PowerUps;
+        if (lh::Player* p = m->Player()) {
+            context.PowerUps = p->SaveData.PowerUps;
+            // Called while the round is built, so the profile is still the one asked.
+            context.AlreadyCollected = [p](const CardSave& c) {
+                return p->SaveData.AlreadyCollectedSpecialCard(c.Position, CardTypeName(c.CardType));
+            };
+        }
     if (!FinishLevelLoading(*slot, piles, context, resetDeck)) return false;
 
     Background = piles.Background;

@@ -321,3 +321,27 @@ TEST_F(TableSceneTest, APlayedLevelOfTwoRounds) {
 
 }  // namespace
 }  // namespace lh
+
+namespace lh {
+namespace {
+
+TEST_F(CardBoardTest, ASpecialCardThePlayerAlreadyFoundIsDealtPlainWhilePlaying) {
+    main->Config.UseOnlyEditorPlayer = true;
+    main->EditorPlayer = std::make_shared<Player>("Finder");
+    PlayerSaveData& save = main->EditorPlayer->SaveData;
+    save.ActiveLevel = 7;
+    save.SpecialCardsAlreadyFound = {FoundCardKey(7, 30, 40, "Joker")};
+    struct Case {
+        bool playing;
+        CardType expected;
+    } cases[] = {{false, CardType::Joker}, {true, CardType::Card}};
+    for (const Case& c : cases) {
+        board->Playing = c.playing;
+        ASSERT_TRUE(board->Load(7, "", true));
+        ASSERT_EQ(board->Mesa.size(), 2u);
+        EXPECT_EQ(board->Mesa[0]->Info->CardType, c.expected) << "playing " << c.playing;
+    }
+}
+
+}  // namespace
+}  // namespace lh
