@@ -316,13 +316,17 @@ BoardTasks* BuildTasksHud(GameObject* canvas) {
     GameObject* o = root->Object();
     o->AddComponent<Canvas>();
     o->AddComponent<RectMask>();
-    Ui::CreateImage(o, "Background", {0, 0}, {0, 0}, "", Color::Hex(0xF4E7C8EE))->Transform()->Stretch();
+    Image* frame = Ui::CreateImage(o, "Background", {0, 0}, {0, 0}, "panel", Color{1, 1, 1, 0.96f});
+    frame->Sliced = true;
+    frame->Transform()->Stretch();
 
-    TextLabel* top = Ui::CreateText(o, "labelTop", "", {0, -TopLabelHeight / 2}, {BoardTasks::BoardWidth - 60, TopLabelHeight - 8}, 24);
+    // Left of the open/close arrow, with room to spare.
+    TextLabel* top = Ui::CreateText(o, "labelTop", "", {-24, -TopLabelHeight / 2}, {BoardTasks::BoardWidth - 84, TopLabelHeight - 8}, 24);
     top->Transform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     top->Color = Color::Black();
     top->AutoSize = true;
     top->AutoSizeMax = 24;
+    top->AutoSizeMin = 12;
     top->Wrap = false;
 
     RectTransform* panel = Ui::CreateRect(o, "Panel", {0, -TopLabelHeight}, {BoardTasks::BoardWidth, 0});
