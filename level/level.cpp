@@ -365,7 +365,7 @@ void Level::WatchTable() {
     lh::CardBoard* board = CardBoard.Get();
     for (Card* c : board->Mesa)
         if (c->Info->CardType == CardType::Card || c->Info->IsBoosterCard()) return;
-    if (CoinBonus::TotalCoinBonus > 0 || board->AnimatingPowerUp || _roundChanging) return;
+    if (CoinBonus::TotalCoinBonus > 0 || board->AnimatingPowerUp) return;
     if (!board->Mesa.empty()) {
         for (Card* c : std::vector<Card*>(board->Mesa)) {
             if (Tween::IsTweening(c->Object())) continue;

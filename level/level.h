@@ -80,7 +80,6 @@ private:
     void UpdateCrystalBallBadge();
     void UpdateEndTurnButton();
     void WatchTable();
-    bool _roundChanging = false;
     int _shownLevel = -1, _shownRound = -1;
     std::string _shownLanguage;
     bool _completing = false;
