@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/main_controller.h"
 #include "engine/driver.h"
+#include "engine/files.h"
 #include "engine/record_json.h"
 #include "engine/settings.h"
 
@@ -16,6 +17,12 @@ void RegisterAppDriverCommands() {
         Main* m = Main::main();
         if (!m) throw Driver::DriverError{"the application controller is not running"};
         out["save"] = ToJsonValue(m->SaveData);
+    });
+    Driver::Register("save-game", [](World&, const nlohmann::json&, ojson& out) {
+        Main* m = Main::main();
+        if (!m) throw Driver::DriverError{"the application controller is not running"};
+        m->Save();
+        out["written"] = Files::Exists(SaveFile::Path());
     });
     Driver::Register("settings", [](World&, const nlohmann::json&, ojson& out) {
         out["settings"] = ojson::parse(Settings::ToJsonText());

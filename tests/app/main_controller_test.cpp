@@ -137,3 +137,36 @@ TEST_F(MainTest, AProfileSavedInOneRunIsFoundByTheNext) {
 
 }  // namespace
 }  // namespace lh
+
+namespace lh {
+namespace {
+
+// Two runs of the real program over one data folder, talking through the driver.
+std::string RunDriver(const std::string& dataDir, const std::string& commands) {
+    std::string input = dataDir + "/commands.jsonl";
+    {
+        FILE* f = std::fopen(input.c_str(), "w");
+        std::fputs(commands.c_str(), f);
+        std::fclose(f);
+    }
+    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + dataDir + " < " + input;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+TEST(ProgramRestartTest, AProfileSavedInOneProcessIsFoundByTheNext) {
+    test::TempDir data;
+    std::string first = RunDriver(data.Path(), "{\"cmd\":\"set-level\",\"level\":4}\n{\"cmd\":\"save-game\"}\n");
+    EXPECT_NE(first.find("\"written\":true"), std::string::npos) << first;
+    std::string second = RunDriver(data.Path(), "{\"cmd\":\"log\"}\n{\"cmd\":\"save\"}\n");
+    EXPECT_NE(second.find("Save Folder : <b>" + data.Path() + "</b>"), std::string::npos) << second;
+    EXPECT_NE(second.find("\"ActiveLevel\":4"), std::string::npos) << second;
+    EXPECT_NE(second.find("\"Name\":\"Player\""), std::string::npos) << second;
+}
+
+}  // namespace
+}  // namespace lh
