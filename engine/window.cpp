@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/os.h"
 #include "engine/particles.h"
 #include "engine/render.h"
 #include "engine/sprite.h"
@@ -25,6 +26,7 @@ bool g_keepAwake = false;
 Window::Window(WindowOptions options) : _options(std::move(options)), _renderer(std::make_unique<Renderer>()) {}
 
 Window::~Window() {
+    if (_window && _options.Kind == Backend::Window) Os().SetFullScreenListener(nullptr);
     _renderer.reset();
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_window) SDL_DestroyWindow(_window);
@@ -58,6 +60,11 @@ bool Window::Open() {
         return false;
     }
     _fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (_options.Kind == Backend::Window) {
+        // The game asks for full screen through the OS services (the options screen, the controller).
+        Os().SetFullScreen(_fullScreen);
+        Os().SetFullScreenListener([this](bool on) { SetFullScreen(on); });
+    }
     if (_options.Kind == Backend::Window) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (_options.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
         _sdl = SDL_CreateRenderer(_window, -1, rflags);
@@ -185,6 +192,12 @@ bool Window::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return true;
+            // The desktop's usual full-screen keys: F11, and Alt+Enter.
+            if (e.type == SDL_KEYDOWN && _options.Kind == Backend::Window &&
+                (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                Os().SetFullScreen(!_fullScreen);
+                return true;
+            }
             Key k = KeyFromSdl(e.key.keysym.sym);
             if (k != Key::Unknown) Input::QueueKey(k, e.type == SDL_KEYDOWN);
             return true;
