@@ -1,6 +1,8 @@
 #include "app/shared_dialogs.h"
 
+#include "app/main_controller.h"
 #include "engine/localization.h"
+#include "engine/os.h"
 #include "engine/world.h"
 
 namespace lh {
@@ -67,7 +69,42 @@ void interfaceOptions::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void interfaceOptions::Close() { Dialogs::CloseDialog(Object()); }
+void interfaceOptions::OnEnable() {
+    Main* m = Main::main();
+    if (!m) return;
+    BaseSaveData& save = m->SaveData;
+    if (Toggle* t = cbShowHelp.Get()) t->SetIsOnWithoutNotify(save.ShowHelp);
+    if (Toggle* t = cbFullScreen.Get()) t->SetIsOnWithoutNotify(Os().FullScreen());
+    if (Slider* s = SFXVolume.Get()) s->SetValueWithoutNotify(save.SfxVolume);
+    if (Slider* s = MusicVolume.Get()) s->SetValueWithoutNotify(save.MusicVolume);
+    save.Backup();
+}
+
+void interfaceOptions::Ok() {
+    if (Main* m = Main::main()) m->Save();
+    Dialogs::CloseDialog(Object());
+}
+
+void interfaceOptions::Cancel() {
+    if (Main* m = Main::main()) m->SaveData.Restore();
+    Dialogs::CloseDialog(Object());
+}
+
+void interfaceOptions::ShowHelp(bool value) {
+    if (Main* m = Main::main()) m->SaveData.ShowHelp = value;
+}
+
+void interfaceOptions::FullScreen(bool value) {
+    if (Main* m = Main::main()) m->SetFullScreen(value);
+}
+
+void interfaceOptions::SetSFXVolume(float volume) {
+    if (Main* m = Main::main()) m->SetSFXVolume(volume);
+}
+
+void interfaceOptions::SetMusicVolume(float volume) {
+    if (Main* m = Main::main()) m->SetMusicVolume(volume);
+}
 
 namespace {
 GameObject* BuildQuit(World&, GameObject* parent) {
@@ -102,15 +139,70 @@ GameObject* BuildExtras(World&, GameObject* parent) {
     return f.dialog->Object();
 }
 
+TextLabel* OptionCaption(GameObject* panel, const char* name, const char* term, Vec2 at) {
+    TextLabel* t = Ui::CreateText(panel, name, Localization::Get(term), at, {360, 60}, 38);
+    t->Alignment = TextAlign::Right;
+    t->Color = Color::Hex(0x3a2418ff);
+    return t;
+}
+
 GameObject* BuildOptions(World&, GameObject* parent) {
     DialogFrame f = BuildDialogFrame(parent, "formOptions", "options", {1100, 760});
     auto* options = f.dialog->Object()->AddComponent<interfaceOptions>();
     Handle<interfaceOptions> h(options);
-    Button* ok = AddDialogButton(f.panel, "Ok", "ok", {0, -280});
+    const struct {
+        const char* name;
+        const char* term;
+        float y;
+        Handle<Slider> interfaceOptions::*slot;
+        void (interfaceOptions::*set)(float);
+    } sliders[] = {
+        {"MusicVolume", "music", 190, &interfaceOptions::MusicVolume, &interfaceOptions::SetMusicVolume},
+        {"SFXVolume", "sounds", 90, &interfaceOptions::SFXVolume, &interfaceOptions::SetSFXVolume},
+    };
+    for (const auto& row : sliders) {
+        OptionCaption(f.panel, (std::string(row.name) + "Label").c_str(), row.term, {-250, row.y});
+        Slider* s = Ui::CreateSlider(f.panel, row.name, {160, row.y}, {420, 36});
+        auto set = row.set;
+        s->OnValueChanged.AddPersistentListener([h, set](float v) {
+            if (auto* o = h.Get()) (o->*set)(v);
+        });
+        options->*row.slot = s;
+    }
+    const struct {
+        const char* name;
+        const char* term;
+        float y;
+        Handle<Toggle> interfaceOptions::*slot;
+        void (interfaceOptions::*set)(bool);
+    } toggles[] = {
+        {"cbShowHelp", "hints", -10, &interfaceOptions::cbShowHelp, &interfaceOptions::ShowHelp},
+        {"cbFullScreen", "fullscreen", -100, &interfaceOptions::cbFullScreen, &interfaceOptions::FullScreen},
+    };
+    for (const auto& row : toggles) {
+        OptionCaption(f.panel, (std::string(row.name) + "Label").c_str(), row.term, {-250, row.y});
+        Toggle* t = Ui::CreateToggle(f.panel, row.name, {-20, row.y}, {64, 64});
+        auto set = row.set;
+        t->OnValueChanged.AddPersistentListener([h, set](bool on) {
+            if (auto* o = h.Get()) (o->*set)(on);
+        });
+        options->*row.slot = t;
+    }
+    Button* cancel = AddDialogButton(f.panel, "Cancel", "cancel", {-170, -270}, "button_rose");
+    cancel->OnClick.AddPersistentListener([h] {
+        if (auto* o = h.Get()) o->Cancel();
+    });
+    Button* ok = AddDialogButton(f.panel, "Ok", "ok", {170, -270});
     ok->OnClick.AddPersistentListener([h] {
-        if (auto* o = h.Get()) o->Close();
+        if (auto* o = h.Get()) o->Ok();
     });
     f.dialog->OkButton = ok;
+    if (Button* close = f.dialog->EscapeButton.Get()) {
+        close->OnClick.RemoveAllPersistentListeners();
+        close->OnClick.AddPersistentListener([h] {
+            if (auto* o = h.Get()) o->Cancel();
+        });
+    }
     return f.dialog->Object();
 }
 }  // namespace

@@ -53,9 +53,11 @@ Image* CreateShade(GameObject* parent, std::string name, Color color) {
 
 Toggle* CreateToggle(GameObject* parent, std::string name, Vec2 position, Vec2 size, ToggleGroup* group) {
     RectTransform* root = CreateRect(parent, std::move(name), position, size);
-    Image* bg = CreateImage(root->Object(), "Background", {0, 0}, size);
+    Image* bg = CreateImage(root->Object(), "Background", {0, 0}, size, "base_yellow");
+    bg->Sliced = true;
     bg->Transform()->Stretch();
-    Image* check = CreateImage(bg->Object(), "Checkmark", {0, 0}, size * 0.7f, "checkmark");
+    Image* check = CreateImage(bg->Object(), "Checkmark", {0, 0}, size * 0.9f, "tick");
+    check->PreserveAspect = true;
     check->RaycastTarget = false;
     auto* t = root->Object()->AddComponent<Toggle>();
     t->TargetGraphic = bg;
@@ -65,15 +67,17 @@ Toggle* CreateToggle(GameObject* parent, std::string name, Vec2 position, Vec2 s
 }
 
 Slider* CreateSlider(GameObject* parent, std::string name, Vec2 position, Vec2 size, float minValue, float maxValue) {
-    Image* track = CreateImage(parent, std::move(name), position, size, "slider_track");
+    Image* track = CreateImage(parent, std::move(name), position, size, "base", Color::Hex(0xD9C7A8FF));
+    track->Sliced = true;
     RectTransform* area = CreateRect(track->Object(), "Fill Area", {0, 0}, {0, 0});
     area->Stretch();
-    Image* fill = CreateImage(area->Object(), "Fill", {0, 0}, {0, 0}, "slider_fill");
+    Image* fill = CreateImage(area->Object(), "Fill", {0, 0}, {0, 0}, "base_blue");
+    fill->Sliced = true;
     fill->RaycastTarget = false;
     fill->Transform()->Stretch();
     RectTransform* slide = CreateRect(track->Object(), "Handle Slide Area", {0, 0}, {0, 0});
     slide->Stretch();
-    Image* handle = CreateImage(slide->Object(), "Handle", {0, 0}, {size.y, 0}, "slider_handle");
+    Image* handle = CreateImage(slide->Object(), "Handle", {0, 0}, {size.y, 0}, "button_round");
     auto* s = track->Object()->AddComponent<Slider>();
     s->TargetGraphic = handle;
     s->FillRect = fill->Transform();
@@ -101,7 +105,8 @@ ScrollRect* CreateScrollView(GameObject* parent, std::string name, Vec2 position
 }
 
 InputField* CreateInputField(GameObject* parent, std::string name, Vec2 position, Vec2 size, std::string placeholder) {
-    Image* bg = CreateImage(parent, std::move(name), position, size, "field");
+    Image* bg = CreateImage(parent, std::move(name), position, size, "base");
+    bg->Sliced = true;
     bg->Sliced = true;
     TextLabel* text = CreateText(bg->Object(), "Text", "", {0, 0}, size, size.y * 0.5f);
     text->Transform()->Stretch(10);
