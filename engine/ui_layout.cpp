@@ -76,55 +76,49 @@ void Walk(GameObject* obj, const UiNode& parent, bool isRoot) {
 
 }  // namespace
 
-Vec2 HorizontalLayout::PreferredSize(Vec2 currentSize) const {
-    auto items = LaidOutChildren(Object(), currentSize);
-    float w = 0, h = 0;
+namespace {
+// Rows and columns are one stack along an axis (0 = x, left to right; 1 = y, top to bottom).
+float On(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+Vec2 Make(int axis, float along, float across) { return axis == 0 ? Vec2{along, across} : Vec2{across, along}; }
+
+Vec2 StackPreferred(const LayoutGroup& g, float spacing, Vec2 currentSize, int axis) {
+    auto items = LaidOutChildren(g.Object(), currentSize);
+    float along = 0, across = 0;
     for (auto& it : items) {
-        w += it.Size.x;
-        h = std::max(h, it.Size.y);
+        along += On(it.Size, axis);
+        across = std::max(across, On(it.Size, 1 - axis));
     }
-    if (!items.empty()) w += Spacing * static_cast<float>(items.size() - 1);
-    return {w + Padding.Left + Padding.Right, h + Padding.Top + Padding.Bottom};
+    if (!items.empty()) along += spacing * static_cast<float>(items.size() - 1);
+    const RectOffset& p = g.Padding;
+    return Make(axis, along, across) + Vec2{p.Left + p.Right, p.Top + p.Bottom};
 }
 
-void HorizontalLayout::Arrange(Vec2 size) {
-    auto items = LaidOutChildren(Object(), size);
-    float innerH = size.y - Padding.Top - Padding.Bottom;
-    Vec2 pref = PreferredSize(size);
-    Vec2 f = AlignFactors(ChildAlignment);
-    float x = Padding.Left + (size.x - pref.x) * f.x;
+void StackArrange(const LayoutGroup& g, float spacing, Vec2 size, int axis, bool controlAcross) {
+    auto items = LaidOutChildren(g.Object(), size);
+    const RectOffset& p = g.Padding;
+    Vec2 lead{p.Left, p.Top};
+    Vec2 inner{size.x - p.Left - p.Right, size.y - p.Top - p.Bottom};
+    Vec2 pref = StackPreferred(g, spacing, size, axis);
+    Vec2 f = AlignFactors(g.ChildAlignment);
+    float at = On(lead, axis) + (On(size, axis) - On(pref, axis)) * On(f, axis);
     for (auto& it : items) {
         Vec2 s = it.Size;
-        if (ControlChildHeight) s.y = innerH;
-        Place(it.Rt, x, Padding.Top + (innerH - s.y) * f.y, s);
-        x += s.x + Spacing;
+        if (controlAcross) s = Make(axis, On(s, axis), On(inner, 1 - axis));
+        float across = On(lead, 1 - axis) + (On(inner, 1 - axis) - On(s, 1 - axis)) * On(f, 1 - axis);
+        Vec2 corner = Make(axis, at, across);
+        Place(it.Rt, corner.x, corner.y, s);
+        at += On(s, axis) + spacing;
     }
 }
+}  // namespace
 
-Vec2 VerticalLayout::PreferredSize(Vec2 currentSize) const {
-    auto items = LaidOutChildren(Object(), currentSize);
-    float w = 0, h = 0;
-    for (auto& it : items) {
-        h += it.Size.y;
-        w = std::max(w, it.Size.x);
-    }
-    if (!items.empty()) h += Spacing * static_cast<float>(items.size() - 1);
-    return {w + Padding.Left + Padding.Right, h + Padding.Top + Padding.Bottom};
-}
+Vec2 HorizontalLayout::PreferredSize(Vec2 currentSize) const { return StackPreferred(*this, Spacing, currentSize, 0); }
 
-void VerticalLayout::Arrange(Vec2 size) {
-    auto items = LaidOutChildren(Object(), size);
-    float innerW = size.x - Padding.Left - Padding.Right;
-    Vec2 pref = PreferredSize(size);
-    Vec2 f = AlignFactors(ChildAlignment);
-    float y = Padding.Top + (size.y - pref.y) * f.y;
-    for (auto& it : items) {
-        Vec2 s = it.Size;
-        if (ControlChildWidth) s.x = innerW;
-        Place(it.Rt, Padding.Left + (innerW - s.x) * f.x, y, s);
-        y += s.y + Spacing;
-    }
-}
+void HorizontalLayout::Arrange(Vec2 size) { StackArrange(*this, Spacing, size, 0, ControlChildHeight); }
+
+Vec2 VerticalLayout::PreferredSize(Vec2 currentSize) const { return StackPreferred(*this, Spacing, currentSize, 1); }
+
+void VerticalLayout::Arrange(Vec2 size) { StackArrange(*this, Spacing, size, 1, ControlChildWidth); }
 
 int GridLayout::Columns(float width, int count) const {
     int cols = FixedColumns;
