@@ -348,17 +348,46 @@ private:
         return true;
     }
 
-    bool ParseObject(uint32_t& index, int depth) {
+    // The common loop of objects and arrays: elements separated by ',' up to the closer.
+    template <class Element>
+    bool ParseContainer(uint32_t& index, int depth, NodeType type, char closer, Element element) {
         if (depth >= MaxDepth) return Fail(_p, "nesting too deep");
-        index = NewNode(NodeType::Object, _p);
+        index = NewNode(type, _p);
         ++_p;
         SkipSpace();
-        if (_p != _end && *_p == '}') {
+        if (_p != _end && *_p == closer) {
             ++_p;
             return true;
         }
         uint32_t last = 0, count = 0;
         for (;;) {
+            uint32_t child;
+            if (!element(child)) return false;
+            if (count == 0)
+                _doc.nodes[index].first = child;
+            else
+                _doc.nodes[last].next = child;
+            last = child;
+            ++count;
+            SkipSpace();
+            if (_p != _end && *_p == ',') {
+                ++_p;
+                SkipSpace();
+                continue;
+            }
+            if (_p != _end && *_p == closer) {
+                ++_p;
+                break;
+            }
+            return Fail(_p, std::string(_p == _end ? "unexpected end of text, expected ',' or '" : "expected ',' or '") +
+                                closer + "'");
+        }
+        _doc.nodes[index].len = count;
+        return true;
+    }
+
+    bool ParseObject(uint32_t& index, int depth) {
+        return ParseContainer(index, depth, NodeType::Object, '}', [&](uint32_t& child) {
             if (_p == _end || *_p != '"') return Fail(_p, "expected a key in quotes");
             uint32_t keyOff, keyLen;
             if (!ParseString(keyOff, keyLen)) return false;
@@ -366,65 +395,16 @@ private:
             if (_p == _end || *_p != ':') return Fail(_p, "expected ':' after the key");
             ++_p;
             SkipSpace();
-            uint32_t child;
             if (!ParseValue(child, depth + 1)) return false;
             _doc.nodes[child].keyOff = keyOff;
             _doc.nodes[child].keyLen = keyLen;
-            if (count == 0)
-                _doc.nodes[index].first = child;
-            else
-                _doc.nodes[last].next = child;
-            last = child;
-            ++count;
-            SkipSpace();
-            if (_p != _end && *_p == ',') {
-                ++_p;
-                SkipSpace();
-                continue;
-            }
-            if (_p != _end && *_p == '}') {
-                ++_p;
-                break;
-            }
-            return Fail(_p, _p == _end ? "unexpected end of text, expected ',' or '}'" : "expected ',' or '}'");
-        }
-        _doc.nodes[index].len = count;
-        return true;
+            return true;
+        });
     }
 
     bool ParseArray(uint32_t& index, int depth) {
-        if (depth >= MaxDepth) return Fail(_p, "nesting too deep");
-        index = NewNode(NodeType::Array, _p);
-        ++_p;
-        SkipSpace();
-        if (_p != _end && *_p == ']') {
-            ++_p;
-            return true;
-        }
-        uint32_t last = 0, count = 0;
-        for (;;) {
-            uint32_t child;
-            if (!ParseValue(child, depth + 1)) return false;
-            if (count == 0)
-                _doc.nodes[index].first = child;
-            else
-                _doc.nodes[last].next = child;
-            last = child;
-            ++count;
-            SkipSpace();
-            if (_p != _end && *_p == ',') {
-                ++_p;
-                SkipSpace();
-                continue;
-            }
-            if (_p != _end && *_p == ']') {
-                ++_p;
-                break;
-            }
-            return Fail(_p, _p == _end ? "unexpected end of text, expected ',' or ']'" : "expected ',' or ']'");
-        }
-        _doc.nodes[index].len = count;
-        return true;
+        return ParseContainer(index, depth, NodeType::Array, ']',
+                              [&](uint32_t& child) { return ParseValue(child, depth + 1); });
     }
 
     static int Hex(char c) {
