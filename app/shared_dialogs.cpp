@@ -43,6 +43,13 @@ DialogFrame BuildDialogFrame(GameObject* parent, const std::string& name, const 
     return f;
 }
 
+void SetCloseAction(const DialogFrame& frame, std::function<void()> action) {
+    Button* close = frame.dialog ? frame.dialog->EscapeButton.Get() : nullptr;
+    if (!close) return;
+    close->OnClick.RemoveAllPersistentListeners();
+    close->OnClick.AddPersistentListener(std::move(action));
+}
+
 Button* AddDialogButton(GameObject* panel, const std::string& name, const std::string& labelTerm, Vec2 position,
                         const std::string& sprite) {
     Button* b = Ui::CreateButton(panel, name, Localization::Get(labelTerm), position, {300, 100}, sprite);
@@ -197,12 +204,9 @@ GameObject* BuildOptions(World&, GameObject* parent) {
         if (auto* o = h.Get()) o->Ok();
     });
     f.dialog->OkButton = ok;
-    if (Button* close = f.dialog->EscapeButton.Get()) {
-        close->OnClick.RemoveAllPersistentListeners();
-        close->OnClick.AddPersistentListener([h] {
-            if (auto* o = h.Get()) o->Cancel();
-        });
-    }
+    SetCloseAction(f, [h] {
+        if (auto* o = h.Get()) o->Cancel();
+    });
     return f.dialog->Object();
 }
 }  // namespace

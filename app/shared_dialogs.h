@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs every screen can open (options, quit, extras) and the frame all dialogs share:
 // a full-screen shade, a panel with a title ribbon, and a close button wired as the escape button.
+#include <functional>
 #include <string>
 
 #include "app/dialogs.h"
@@ -17,6 +18,8 @@ struct DialogFrame {
 // Builds a hidden-until-shown dialog under parent. titleTerm is a localisation term.
 DialogFrame BuildDialogFrame(GameObject* parent, const std::string& name, const std::string& titleTerm,
                              Vec2 panelSize);
+// What the close corner (and so the back key) does, instead of just closing the dialog.
+void SetCloseAction(const DialogFrame& frame, std::function<void()> action);
 // A labelled button of the usual size on a dialog panel; label is a localisation term.
 Button* AddDialogButton(GameObject* panel, const std::string& name, const std::string& labelTerm, Vec2 position,
                         const std::string& sprite = "button_green");

@@ -216,12 +216,9 @@ formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas) {
     LevelButton(f.panel, "btRetry", "retry", {-160, -270}, "button_orange", &Level::RestartLevel);
     f.dialog->OkButton = next;
     // The close corner continues too: leaving the dialog means moving on.
-    if (Button* close = f.dialog->EscapeButton.Get()) {
-        close->OnClick.RemoveAllPersistentListeners();
-        close->OnClick.AddPersistentListener([] {
-            if (Level* l = Level::instance) l->Continue();
-        });
-    }
+    SetCloseAction(f, [] {
+        if (Level* l = Level::instance) l->Continue();
+    });
     return done;
 }
 
@@ -246,12 +243,9 @@ formLevelFailed* BuildLevelFailedDialog(GameObject* canvas) {
         if (formLevelFailed* d = h.Get()) d->Retry();
     });
     f.dialog->OkButton = retry;
-    if (Button* close = f.dialog->EscapeButton.Get()) {
-        close->OnClick.RemoveAllPersistentListeners();
-        close->OnClick.AddPersistentListener([h] {
-            if (formLevelFailed* d = h.Get()) d->Retry();
-        });
-    }
+    SetCloseAction(f, [h] {
+        if (formLevelFailed* d = h.Get()) d->Retry();
+    });
     return failed;
 }
 
@@ -266,12 +260,9 @@ formMistake* BuildMistakeDialog(GameObject* canvas) {
         if (formMistake* m = h.Get()) m->Ok();
     });
     f.dialog->OkButton = ok;
-    if (Button* close = f.dialog->EscapeButton.Get()) {
-        close->OnClick.RemoveAllPersistentListeners();
-        close->OnClick.AddPersistentListener([h] {
-            if (formMistake* m = h.Get()) m->Ok();
-        });
-    }
+    SetCloseAction(f, [h] {
+        if (formMistake* m = h.Get()) m->Ok();
+    });
     return mistake;
 }
 
