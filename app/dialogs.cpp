@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/main_controller.h"
-#include "engine/sound.h"
-#include "engine/time.h"
-#include "engine/tween.h"
+#include "engine/audio/sound.h"
+#include "engine/scene/time.h"
+#include "engine/scene/tween.h"
 
 namespace lh {
 

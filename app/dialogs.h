@@ -4,9 +4,9 @@
 // the list of open ones (Modals), the game's single notion of "a pop-up is open".
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/ui.h"
-#include "engine/ui_widgets.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_widgets.h"
 
 namespace lh {
 

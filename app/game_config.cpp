@@ -1,7 +1,7 @@
 #include "app/game_config.h"
 
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 
 namespace lh {
 

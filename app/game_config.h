@@ -2,7 +2,7 @@
 // The build configuration: values fixed when the game is built. The build writes them to the
 // packaged file "gameconfig.json"; a missing or broken file leaves the defaults below.
 #include "app/game_utils.h"
-#include "engine/record.h"
+#include "engine/base/record.h"
 
 namespace lh {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "app/save_data.h"
-#include "engine/localization.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/tween.h"
+#include "engine/base/localization.h"
+#include "engine/base/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/tween.h"
 
 namespace lh {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/random.h"
-#include "engine/record.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/base/record.h"
 
 namespace lh {
 

@@ -3,18 +3,18 @@
 #include <cstdio>
 
 #include "core/card_art.h"
-#include "engine/analytics.h"
-#include "engine/camera.h"
-#include "engine/files.h"
-#include "engine/input.h"
-#include "engine/localization.h"
-#include "engine/log.h"
-#include "engine/os.h"
-#include "engine/sound.h"
-#include "engine/time.h"
-#include "engine/tween.h"
-#include "engine/ui_build.h"
-#include "engine/world.h"
+#include "engine/services/analytics.h"
+#include "engine/scene/camera.h"
+#include "engine/base/files.h"
+#include "engine/scene/input.h"
+#include "engine/base/localization.h"
+#include "engine/base/log.h"
+#include "engine/base/os.h"
+#include "engine/audio/sound.h"
+#include "engine/scene/time.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/ui_build.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 

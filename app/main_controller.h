@@ -14,8 +14,8 @@
 #include "app/game_utils.h"
 #include "app/save_data.h"
 #include "core/card_types.h"
-#include "engine/object.h"
-#include "engine/ui.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
 
 namespace lh {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/files.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/os.h"
-#include "engine/settings.h"
+#include "engine/base/files.h"
+#include "engine/scene/input.h"
+#include "engine/base/log.h"
+#include "engine/base/os.h"
+#include "engine/base/settings.h"
 
 namespace lh {
 

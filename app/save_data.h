@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/card_types.h"
-#include "engine/math.h"
-#include "engine/record.h"
+#include "engine/base/math.h"
+#include "engine/base/record.h"
 
 namespace lh {
 

@@ -1,9 +1,9 @@
 #include "app/shared_dialogs.h"
 
 #include "app/main_controller.h"
-#include "engine/localization.h"
-#include "engine/os.h"
-#include "engine/world.h"
+#include "engine/base/localization.h"
+#include "engine/base/os.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/dialogs.h"
-#include "engine/ui_build.h"
+#include "engine/ui/ui_build.h"
 
 namespace lh {
 

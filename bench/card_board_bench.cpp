@@ -8,11 +8,11 @@
 #include "app/main_controller.h"
 #include "core/card.h"
 #include "core/card_board.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 namespace {

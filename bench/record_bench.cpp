@@ -2,7 +2,7 @@
 // entries each and the usual lists of names and cards.
 #include <benchmark/benchmark.h>
 
-#include "engine/record.h"
+#include "engine/base/record.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/camera.h"
-#include "engine/log.h"
-#include "engine/particles.h"
-#include "engine/render.h"
-#include "engine/sprite.h"
-#include "engine/text.h"
-#include "engine/window.h"
-#include "engine/world.h"
-#include "engine/world_text.h"
+#include "engine/scene/camera.h"
+#include "engine/base/log.h"
+#include "engine/gfx/particles.h"
+#include "engine/gfx/render.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/text.h"
+#include "engine/gfx/window.h"
+#include "engine/scene/world.h"
+#include "engine/gfx/world_text.h"
 
 namespace lh {
 namespace {

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/synth.h"
+#include "engine/audio/synth.h"
 
 namespace {
 // The whole start-up warm-up: every effect variation and every music track.

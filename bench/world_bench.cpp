@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/base/log.h"
+#include "engine/scene/physics.h"
+#include "engine/base/random.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/card_types.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace lh {
 

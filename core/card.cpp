@@ -8,13 +8,13 @@
 #include "core/card_art.h"
 #include "core/card_board.h"
 #include "core/card_rules.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/sound.h"
-#include "engine/sprite.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "engine/world_text.h"
+#include "engine/base/log.h"
+#include "engine/scene/physics.h"
+#include "engine/audio/sound.h"
+#include "engine/gfx/sprite.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "engine/gfx/world_text.h"
 
 namespace lh {
 

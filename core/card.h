@@ -8,8 +8,8 @@
 
 #include "core/board_statistics.h"
 #include "core/card_types.h"
-#include "engine/object.h"
-#include "engine/tween.h"
+#include "engine/scene/object.h"
+#include "engine/scene/tween.h"
 
 namespace lh {
 

@@ -1,8 +1,8 @@
 #include "core/card_art.h"
 
 #include "app/main_controller.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/gfx/sprite.h"
+#include "engine/ui/ui.h"
 
 namespace lh {
 

@@ -12,7 +12,7 @@
 #include "core/card_rules.h"
 #include "core/card_types.h"
 #include "core/level_files.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace lh {
 

@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/card_art.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/record_json.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/record_json.h"
 
 namespace lh {
 

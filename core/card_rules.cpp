@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/math.h"
-#include "engine/random.h"
+#include "engine/base/math.h"
+#include "engine/base/random.h"
 
 namespace lh {
 

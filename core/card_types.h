@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/record.h"
+#include "engine/base/math.h"
+#include "engine/base/record.h"
 
 namespace lh {
 

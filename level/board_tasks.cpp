@@ -1,12 +1,12 @@
 #include "level/board_tasks.h"
 
 #include "core/board_statistics.h"
-#include "engine/localization.h"
-#include "engine/log.h"
-#include "engine/sound.h"
-#include "engine/time.h"
-#include "engine/ui_build.h"
-#include "engine/world.h"
+#include "engine/base/localization.h"
+#include "engine/base/log.h"
+#include "engine/audio/sound.h"
+#include "engine/scene/time.h"
+#include "engine/ui/ui_build.h"
+#include "engine/scene/world.h"
 #include "level/level_board_view.h"
 #include "level/score_combo.h"
 

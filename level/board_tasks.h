@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/card_types.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/ui.h"
 
 namespace lh {
 

@@ -5,10 +5,10 @@
 // hosts the scene's buttons.
 #include <string>
 
-#include "engine/object.h"
-#include "engine/ui.h"
-#include "engine/ui_widgets.h"
-#include "engine/world_text.h"
+#include "engine/scene/object.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_widgets.h"
+#include "engine/gfx/world_text.h"
 
 namespace lh {
 

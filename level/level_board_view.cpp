@@ -1,9 +1,9 @@
 #include "level/level_board_view.h"
 
 #include "app/main_controller.h"
-#include "engine/camera.h"
-#include "engine/ui.h"
-#include "engine/world.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/ui.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 

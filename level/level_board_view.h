@@ -7,7 +7,7 @@
 
 #include "core/board_statistics.h"
 #include "core/card_types.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace lh {
 

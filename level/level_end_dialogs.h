@@ -2,7 +2,7 @@
 // The three dialogs that end a level or threaten to: completed (stars, progress recorded),
 // failed (objectives with their ribbons, retry) and the mistake of a no-mistakes level.
 #include "app/dialogs.h"
-#include "engine/ui.h"
+#include "engine/ui/ui.h"
 
 namespace lh {
 

@@ -5,10 +5,10 @@
 // spent-price label. Point texts, coins and price labels come from the pool "level".
 #include <string>
 
-#include "engine/sequence.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
-#include "engine/world_text.h"
+#include "engine/scene/sequence.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/ui.h"
+#include "engine/gfx/world_text.h"
 
 namespace lh {
 

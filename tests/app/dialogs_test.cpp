@@ -1,7 +1,7 @@
 #include "app/dialogs.h"
 
-#include "engine/input.h"
-#include "engine/ui_build.h"
+#include "engine/scene/input.h"
+#include "engine/ui/ui_build.h"
 #include "support/app_fixture.h"
 
 namespace lh {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "app/save_data.h"
-#include "engine/localization.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/tween.h"
-#include "engine/world.h"
+#include "engine/base/localization.h"
+#include "engine/base/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 namespace {

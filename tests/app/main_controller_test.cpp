@@ -1,9 +1,9 @@
 #include "app/main_controller.h"
 
-#include "engine/input.h"
-#include "engine/localization.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/input.h"
+#include "engine/base/localization.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 #include "support/app_fixture.h"
 
 namespace lh {

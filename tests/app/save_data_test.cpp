@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/os.h"
-#include "engine/settings.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/os.h"
+#include "engine/base/settings.h"
 #include "support/temp_dir.h"
 
 namespace lh {

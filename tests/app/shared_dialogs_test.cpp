@@ -1,6 +1,6 @@
 #include "app/shared_dialogs.h"
 
-#include "engine/os.h"
+#include "engine/base/os.h"
 #include "support/app_fixture.h"
 
 namespace lh {

@@ -1,6 +1,6 @@
 #include "core/card_art.h"
 
-#include "engine/sprite.h"
+#include "engine/gfx/sprite.h"
 #include "support/app_fixture.h"
 
 namespace lh {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/card.h"
-#include "core/table_scene.h"
-#include "engine/physics.h"
-#include "engine/sound.h"
-#include "engine/world.h"
+#include "program/table_scene.h"
+#include "engine/scene/physics.h"
+#include "engine/audio/sound.h"
+#include "engine/scene/world.h"
 #include "support/board_fixture.h"
 
 namespace lh {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 namespace lh {
 namespace {

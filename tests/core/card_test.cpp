@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/card_board.h"
-#include "engine/sound.h"
-#include "engine/sprite.h"
-#include "engine/world.h"
-#include "engine/world_text.h"
+#include "engine/audio/sound.h"
+#include "engine/gfx/sprite.h"
+#include "engine/scene/world.h"
+#include "engine/gfx/world_text.h"
 #include "support/board_fixture.h"
 
 namespace lh {

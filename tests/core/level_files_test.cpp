@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "support/temp_dir.h"
 
 namespace lh {

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/save_data.h"
-#include "engine/localization.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/sound.h"
-#include "engine/ui_build.h"
-#include "engine/world.h"
+#include "engine/base/localization.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/audio/sound.h"
+#include "engine/ui/ui_build.h"
+#include "engine/scene/world.h"
 #include "level/level_board_view.h"
 #include "level/level_hud.h"
 

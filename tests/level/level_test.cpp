@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "core/card.h"
 #include "core/card_board.h"
-#include "engine/analytics.h"
-#include "engine/localization.h"
-#include "engine/random.h"
-#include "engine/sound.h"
-#include "engine/time.h"
+#include "engine/services/analytics.h"
+#include "engine/base/localization.h"
+#include "engine/base/random.h"
+#include "engine/audio/sound.h"
+#include "engine/scene/time.h"
 #include "level/autoplay.h"
 #include "level/board_tasks.h"
 #include "level/level_end_dialogs.h"

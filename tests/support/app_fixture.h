@@ -5,10 +5,10 @@
 
 #include "app/main_controller.h"
 #include "app/shared_dialogs.h"
-#include "engine/files.h"
-#include "engine/input.h"
-#include "engine/sound.h"
-#include "engine/world.h"
+#include "engine/base/files.h"
+#include "engine/scene/input.h"
+#include "engine/audio/sound.h"
+#include "engine/scene/world.h"
 #include "support/temp_dir.h"
 
 namespace lh::test {

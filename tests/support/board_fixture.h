@@ -5,11 +5,11 @@
 
 #include "core/card.h"
 #include "core/card_board.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/scene_args.h"
-#include "engine/time.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/scene_args.h"
+#include "engine/scene/time.h"
 #include "support/app_fixture.h"
 
 namespace lh::test {

@@ -1,7 +1,7 @@
 // Test-wide set-up: keep the debug log off standard error (tests read it through the capture).
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace {
 class QuietLog : public ::testing::Environment {

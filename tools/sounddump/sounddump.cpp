@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/synth.h"
+#include "engine/audio/synth.h"
 
 namespace {
 bool Wanted(const std::vector<std::string>& names, const std::string& name) {

@@ -1,4 +1,0 @@
-// The executable: parses the command line and runs the game in a window or headless.
-#include "app/program.h"
-
-int main(int argc, char** argv) { return lh::RunProgram(argc, argv); }

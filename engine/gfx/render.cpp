@@ -1,0 +1,410 @@
+#include "engine/gfx/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/scene/camera.h"
+#include "engine/base/log.h"
+#include "engine/ui/ui.h"
+#include "engine/scene/world.h"
+
+namespace lh {
+
+namespace {
+Renderer* g_current = nullptr;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+void Collect(GameObject* obj, std::vector<Drawable*>& out) {
+    if (!obj->ActiveInHierarchy()) return;
+    for (auto& c : obj->Components())
+        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->IsActiveAndEnabled()) out.push_back(d);
+    for (GameObject* child : obj->Children()) Collect(child, out);
+}
+
+const SpriteMask* MaskOf(const Drawable* d) {
+    if (!d->VisibleInsideMask) return nullptr;
+    for (const GameObject* o = d->Object(); o; o = o->Parent())
+        if (auto* m = o->GetComponent<SpriteMask>(); m && m->IsActiveAndEnabled()) return m;
+    return nullptr;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl) : _sdl(sdl) {
+    g_current = this;
+    SDL_RendererInfo info;
+    if (_sdl && SDL_GetRendererInfo(_sdl, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Renderer::~Renderer() {
+    if (_world && World::CurrentOrNull() == _world) Detach(*_world);
+    ClearTextures();
+    for (SDL_Texture* t : {_softDot, _white, _maskTarget, _maskOut})
+        if (t) SDL_DestroyTexture(t);
+    if (g_current == this) g_current = nullptr;
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+void Renderer::Attach(World& world) {
+    _world = &world;
+    Ui::Install(world);  // the UI's hit test and centres, for any world that is drawn
+    world.SetDrawer([this, &world] {
+        if (!SkipWorldDraw) DrawFrame(world);
+    });
+    world.SetDrawOrder([](const GameObject* a, const GameObject* b) { return DrawsBefore(PickKey(b), PickKey(a)); });
+}
+
+void Renderer::Detach(World& world) {
+    if (World::CurrentOrNull() == &world) {
+        world.SetDrawer(nullptr);
+        world.SetDrawOrder(nullptr);
+    }
+    _world = nullptr;
+}
+
+void Renderer::ClearTextures() {
+    for (auto& [name, tex] : _textures) SDL_DestroyTexture(tex);
+    for (auto& [name, page] : _pages) SDL_FreeSurface(page);
+    _textures.clear();
+    _pages.clear();
+    _failedFiles.clear();
+}
+
+void Renderer::AddOverlay(std::function<void(Renderer&)> overlay) { _overlays.push_back(std::move(overlay)); }
+
+int Renderer::OutputWidth() const {
+    int w = Camera::Main().ScreenWidth, h = 0;
+    if (_sdl) SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return w;
+}
+
+int Renderer::OutputHeight() const {
+    int w = 0, h = Camera::Main().ScreenHeight;
+    if (_sdl) SDL_GetRendererOutputSize(_sdl, &w, &h);
+    return h;
+}
+
+void Renderer::CollectSorted(World& world, std::vector<Drawable*>& out) {
+    out.clear();
+    for (GameObject* root : world.Roots()) Collect(root, out);
+    // Hierarchy order breaks ties, so equal keys keep a stable, predictable order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Drawable* a, const Drawable* b) { return DrawsBefore(a->Key(), b->Key()); });
+}
+
+DrawKey Renderer::PickKey(const GameObject* obj) {
+    if (auto* d = obj->GetComponent<Drawable>()) return d->Key();
+    if (auto* d = obj->GetComponentInChildren<Drawable>()) return d->Key();
+    return {0, 0, obj->Position().z};
+}
+
+void Renderer::DrawFrame(World& world) {
+    _drawCalls = 0;
+    CollectSorted(world, _sorted);
+    if (!_sdl) return;
+    if (_atlasVersion != Atlas::Main().Version()) {
+        ClearTextures();
+        _atlasVersion = Atlas::Main().Version();
+    }
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, ToByte(ClearColor.r), ToByte(ClearColor.g), ToByte(ClearColor.b),
+                           ToByte(ClearColor.a));
+    SDL_RenderClear(_sdl);
+    // Camera letterbox bands stay the clear colour; the world is not clipped to the design area
+    // so that wide windows show more of the backgrounds.
+    for (size_t i = 0; i < _sorted.size();) {
+        const SpriteMask* mask = MaskOf(_sorted[i]);
+        if (!mask) {
+            _sorted[i]->Draw(*this);
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < _sorted.size() && MaskOf(_sorted[j]) == mask) ++j;
+        DrawMaskedRun(*mask, _sorted, i, j);
+        i = j;
+    }
+    for (auto& overlay : _overlays) overlay(*this);
+}
+
+Vec2 Renderer::ToScreen(Vec2 world) const { return Camera::Main().WorldToScreen(Vec3(world)); }
+
+SDL_Texture* Renderer::LoadFile(const std::string& file) {
+    if (auto it = _textures.find(file); it != _textures.end()) return it->second;
+    if (_pages.count(file)) return reinterpret_cast<SDL_Texture*>(this);
+    if (_failedFiles.count(file)) return nullptr;
+    // ARGB8888 is what the software renderer blends from without converting.
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Texture* tex = nullptr;
+    if (converted && _software) {
+        _pages[file] = converted;  // frames are cut from it on demand
+        converted = nullptr;
+        tex = reinterpret_cast<SDL_Texture*>(this);  // marker: the page is known, not a texture
+    } else if (converted) {
+        tex = SDL_CreateTextureFromSurface(_sdl, converted);
+        SDL_FreeSurface(converted);
+    }
+    if (!tex) {
+        Debug::LogError("Renderer: cannot load picture file " + file + ": " + IMG_GetError());
+        _failedFiles[file] = true;
+        return nullptr;
+    }
+    if (!_software) {
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        _textures[file] = tex;
+    }
+    return tex;
+}
+
+SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH, int* originX, int* originY) {
+    if (!_sdl) return nullptr;
+    SDL_Texture* tex = nullptr;
+    int ox = 0, oy = 0;
+    if (!_software) {
+        tex = LoadFile(frame.File);
+    } else {
+        // The software renderer copies or converts whole textures on rotated and triangle
+        // draws, so each picture gets a texture of its own, cut from its page.
+        std::string key = frame.File + "#" + frame.Name;
+        if (auto it = _textures.find(key); it != _textures.end()) {
+            tex = it->second;
+        } else if (LoadFile(frame.File)) {
+            SDL_Surface* page = _pages[frame.File];
+            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, frame.W, frame.H, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (cut && page) {
+                SDL_Rect src{frame.X, frame.Y, frame.W, frame.H};
+                SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(page, &src, cut, nullptr);
+                tex = SDL_CreateTextureFromSurface(_sdl, cut);
+            }
+            if (cut) SDL_FreeSurface(cut);
+            if (tex) {
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                _textures[key] = tex;
+            }
+        }
+        ox = frame.X, oy = frame.Y;
+    }
+    if (tex && (texW || texH)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        if (texW) *texW = w;
+        if (texH) *texH = h;
+    }
+    if (originX) *originX = ox;
+    if (originY) *originY = oy;
+    return tex;
+}
+
+void Renderer::DrawMesh(SDL_Texture* texture, const Vec2* screen, const Vec2* uv, const Color* colors,
+                        int vertexCount, const int* indices, int indexCount, BlendMode blend) {
+    if (!_sdl || vertexCount <= 0) return;
+    SDL_Vertex buf[64];
+    std::vector<SDL_Vertex> big;
+    SDL_Vertex* v = buf;
+    if (vertexCount > 64) {
+        big.resize(static_cast<size_t>(vertexCount));
+        v = big.data();
+    }
+    for (int i = 0; i < vertexCount; ++i) {
+        v[i].position = {screen[i].x, screen[i].y};
+        v[i].color = {ToByte(colors[i].r), ToByte(colors[i].g), ToByte(colors[i].b), ToByte(colors[i].a)};
+        v[i].tex_coord = uv ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0};
+    }
+    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    else SDL_SetRenderDrawBlendMode(_sdl, mode);
+    SDL_RenderGeometry(_sdl, texture, v, vertexCount, indices, indexCount);
+    if (texture && blend != BlendMode::Normal) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++_drawCalls;
+}
+
+void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint) {
+    // Rectangles (any rotation) go through the blitter: the software renderer's triangle path
+    // is many times slower. Skewed quads and untextured ones fall back to geometry.
+    Vec2 right = screen[1] - screen[0], down = screen[0] - screen[3];
+    float w = right.Length(), h = down.Length();
+    int tw = 0, th = 0;
+    if (_sdl && texture && w > 0 && h > 0 && (std::fabs(right.y) < 1e-3f * w) && std::fabs(Vec2::Dot(right, down)) < 1e-3f * w * h &&
+        uv[0].y == uv[1].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[2].y == uv[3].y &&
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+        int flip = SDL_FLIP_NONE;
+        if (uv[0].x > uv[1].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (uv[3].y > uv[0].y) flip |= SDL_FLIP_VERTICAL;
+        // A mirrored quad (negative scale on one axis) is a flip of the other orientation.
+        if (right.x * down.y - right.y * down.x < 0) flip ^= SDL_FLIP_VERTICAL;
+        float u0 = std::min(uv[0].x, uv[1].x) * float(tw), u1 = std::max(uv[0].x, uv[1].x) * float(tw);
+        float v0 = std::min(uv[0].y, uv[3].y) * float(th), v1 = std::max(uv[0].y, uv[3].y) * float(th);
+        SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(u1 - u0)), int(std::lround(v1 - v0))};
+        Vec2 centre = (screen[0] + screen[2]) * 0.5f;
+        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        double angle = std::atan2(right.y, right.x) * Rad2Deg;
+        SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+        SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
+        if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(_sdl, texture, &src, &dst);
+        else SDL_RenderCopyExF(_sdl, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ++_drawCalls;
+        return;
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Color c[4] = {tint, tint, tint, tint};
+    DrawMesh(texture, screen, uv, c, 4, idx, 6);
+}
+
+void Renderer::DrawSprite(std::string_view name, const Vec2 corners[4], Color tint, bool flipX, bool flipY) {
+    if (!_sdl) return;
+    if (name.empty()) {
+        Vec2 s[4];
+        for (int i = 0; i < 4; ++i) s[i] = ToScreen(corners[i]);
+        Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        DrawQuad(WhiteTexture(), s, uv, tint);
+        return;
+    }
+    const SpriteFrame* f = Atlas::Main().Find(name);
+    if (!f) {
+        static std::set<std::string, std::less<>> logged;
+        if (logged.insert(std::string(name)).second)
+            Debug::LogError("Renderer: no picture named '" + std::string(name) + "'; drawing a placeholder");
+        DrawPlaceholder(corners, tint);
+        return;
+    }
+    int tw = 0, th = 0, ox = 0, oy = 0;
+    SDL_Texture* tex = TextureOf(*f, &tw, &th, &ox, &oy);
+    if (!tex || tw <= 0 || th <= 0) {
+        DrawPlaceholder(corners, tint);
+        return;
+    }
+    float x = float(f->X - ox), y = float(f->Y - oy);
+    float u0 = x / float(tw), u1 = (x + float(f->W)) / float(tw);
+    float v0 = (y + float(f->H)) / float(th), v1 = y / float(th);  // bottom, top
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = ToScreen(corners[i]);
+    DrawQuad(tex, s, uv, tint);
+}
+
+void Renderer::DrawPlaceholder(const Vec2 worldCorners[4], Color tint) {
+    // A soft warm grey, so a missing picture reads as "something belongs here" without shouting.
+    Color c{0.78f * tint.r, 0.74f * tint.g, 0.68f * tint.b, 0.55f * tint.a};
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = ToScreen(worldCorners[i]);
+    Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    DrawQuad(WhiteTexture(), s, uv, c);
+}
+
+SDL_Texture* Renderer::WhiteTexture() {
+    if (!_sdl) return nullptr;
+    if (!_white) {
+        _white = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+        if (!_white) return nullptr;
+        uint32_t px[16];
+        std::fill(std::begin(px), std::end(px), 0xFFFFFFFFu);
+        SDL_UpdateTexture(_white, nullptr, px, 16);
+        SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+    }
+    return _white;
+}
+
+SDL_Texture* Renderer::SoftDotTexture() {
+    if (!_sdl) return nullptr;
+    if (!_softDot) {
+        constexpr int N = 64;
+        _softDot = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, N, N);
+        if (!_softDot) return nullptr;
+        std::vector<uint32_t> px(N * N);
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                float dx = (x + 0.5f) / N * 2 - 1, dy = (y + 0.5f) / N * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = Clamp01(1 - d);
+                a = a * a * (3 - 2 * a);  // smooth falloff, no hard rim
+                px[static_cast<size_t>(y * N + x)] = (uint32_t(std::lround(a * 255)) << 24) | 0xFFFFFFu;
+            }
+        SDL_UpdateTexture(_softDot, nullptr, px.data(), N * 4);
+        SDL_SetTextureBlendMode(_softDot, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(_softDot, SDL_ScaleModeLinear);
+    }
+    return _softDot;
+}
+
+void Renderer::EnsureMaskTargets(int w, int h) {
+    if (_maskTarget && _maskW == w && _maskH == h) return;
+    if (_maskTarget) SDL_DestroyTexture(_maskTarget);
+    if (_maskOut) SDL_DestroyTexture(_maskOut);
+    _maskTarget = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    _maskOut = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (_maskOut) SDL_SetTextureBlendMode(_maskOut, SDL_BLENDMODE_BLEND);
+    _maskW = w;
+    _maskH = h;
+}
+
+void Renderer::DrawMaskedRun(const SpriteMask& mask, const std::vector<Drawable*>& items, size_t first,
+                             size_t last) {
+    int ow = OutputWidth(), oh = OutputHeight();
+    Vec2 corners[4], s[4];
+    mask.WorldCorners(corners);
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        s[i] = ToScreen(corners[i]);
+        minX = std::min(minX, s[i].x), maxX = std::max(maxX, s[i].x);
+        minY = std::min(minY, s[i].y), maxY = std::max(maxY, s[i].y);
+    }
+    SDL_Rect box;
+    box.x = std::max(0, int(std::floor(minX)));
+    box.y = std::max(0, int(std::floor(minY)));
+    box.w = std::min(ow, int(std::ceil(maxX))) - box.x;
+    box.h = std::min(oh, int(std::ceil(maxY))) - box.y;
+    if (box.w <= 0 || box.h <= 0) return;
+    EnsureMaskTargets(ow, oh);
+    if (!_maskTarget || !_maskOut) return;
+
+    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
+    size_t n = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+    _maskPixels.resize(n);
+    _contentPixels.resize(n);
+    SDL_SetRenderTarget(_sdl, _maskTarget);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+    SDL_RenderClear(_sdl);
+    DrawSprite(mask.Sprite, corners, Color::White());
+    SDL_RenderReadPixels(_sdl, &box, SDL_PIXELFORMAT_ARGB8888, _maskPixels.data(), box.w * 4);
+    SDL_RenderClear(_sdl);
+    for (size_t i = first; i < last; ++i) items[i]->Draw(*this);
+    SDL_RenderReadPixels(_sdl, &box, SDL_PIXELFORMAT_ARGB8888, _contentPixels.data(), box.w * 4);
+    SDL_SetRenderTarget(_sdl, previous);
+
+    // The target holds colour premultiplied by coverage; scale it by the mask and un-premultiply.
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = _contentPixels[i];
+        uint32_t ca = c >> 24;
+        uint32_t ma = _maskPixels[i] >> 24;
+        uint32_t a = ca * ma / 255;
+        if (a == 0 || ca == 0) {
+            _contentPixels[i] = 0;
+            continue;
+        }
+        uint32_t r = std::min(255u, ((c >> 16) & 255) * 255 / ca);
+        uint32_t g = std::min(255u, ((c >> 8) & 255) * 255 / ca);
+        uint32_t b = std::min(255u, (c & 255) * 255 / ca);
+        _contentPixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    SDL_Rect src{0, 0, box.w, box.h};
+    SDL_UpdateTexture(_maskOut, &src, _contentPixels.data(), box.w * 4);
+    SDL_RenderCopy(_sdl, _maskOut, &src, &box);
+    ++_drawCalls;
+}
+
+}  // namespace lh

@@ -1,0 +1,110 @@
+#pragma once
+// The drawing of one frame: every active Drawable of the world, sorted by layer, order and depth
+// (see sprite.h), mapped through Camera::Main() and drawn with SDL_RenderGeometry, then the
+// overlays (the user interface) above the world.
+//
+// A Renderer made without an SDL renderer is the null back end: it sorts and answers queries
+// but draws nothing, which is what tests and the headless driver need.
+//
+// Masks: the drawables of one mask are drawn into an offscreen target, read back with the mask's
+// own coverage and composited onto the frame; this works on the software renderer, which knows
+// no custom blend modes. Cost: two read-backs of the mask's screen rectangle per mask per frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/gfx/sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace lh {
+
+class World;
+
+enum class BlendMode { Normal, Additive };
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Installs the drawer and the picking order on the world; Detach removes both.
+    void Attach(World& world);
+    void Detach(World& world);
+
+    // Clears and draws the world and the overlays into the current target (no present).
+    void DrawFrame(World& world);
+    // The active drawables in drawing order, back to front.
+    static void CollectSorted(World& world, std::vector<Drawable*>& out);
+    // The key that picking uses for an object: its own drawable, else the first one below it,
+    // else the default layer at its z.
+    static DrawKey PickKey(const GameObject* obj);
+
+    // Drawn after the world, in the order added (the user interface).
+    void AddOverlay(std::function<void(Renderer&)> overlay);
+
+    Color ClearColor{0.08f, 0.09f, 0.12f, 1};
+    // The window's idle loop sets it for a frame that need not be drawn; the world's drawer then
+    // does nothing (DrawFrame called directly still draws).
+    bool SkipWorldDraw = false;
+    bool IsNull() const { return _sdl == nullptr; }
+    SDL_Renderer* Sdl() const { return _sdl; }
+    int DrawCalls() const { return _drawCalls; }
+    int OutputWidth() const;
+    int OutputHeight() const;
+
+    // ---- primitives for drawables (no-ops in the null back end) ----
+    Vec2 ToScreen(Vec2 world) const;
+    // A picture by name; a missing one is a soft placeholder, logged once per name. An empty
+    // name is a flat quad of the tint colour (backdrops, tiles).
+    // Corners are in world space, counter-clockwise from the lower left.
+    void DrawSprite(std::string_view name, const Vec2 corners[4], Color tint, bool flipX = false,
+                    bool flipY = false);
+    // Triangles in screen pixels; uv in 0..1 of the texture; null texture draws flat colour.
+    void DrawMesh(SDL_Texture* texture, const Vec2* screen, const Vec2* uv, const Color* colors, int vertexCount,
+                  const int* indices, int indexCount, BlendMode blend = BlendMode::Normal);
+    void DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
+    void DrawPlaceholder(const Vec2 worldCorners[4], Color tint);
+    // The texture holding a frame, its size, and where the texture's origin lies in the frame's
+    // file (frame.X - originX is the frame's column in the texture); nullptr when the file
+    // cannot be loaded. The software renderer gets one small texture per picture.
+    SDL_Texture* TextureOf(const SpriteFrame& frame, int* texW = nullptr, int* texH = nullptr, int* originX = nullptr,
+                           int* originY = nullptr);
+    SDL_Texture* SoftDotTexture();
+    SDL_Texture* WhiteTexture();
+
+    static Renderer* Current();
+
+private:
+    void DrawMaskedRun(const SpriteMask& mask, const std::vector<Drawable*>& items, size_t first, size_t last);
+    void EnsureMaskTargets(int w, int h);
+    SDL_Texture* LoadFile(const std::string& file);
+    void ClearTextures();
+
+    SDL_Renderer* _sdl;
+    World* _world = nullptr;
+    std::vector<std::function<void(Renderer&)>> _overlays;
+    std::map<std::string, SDL_Texture*, std::less<>> _textures;
+    std::map<std::string, bool, std::less<>> _failedFiles;
+    std::map<std::string, SDL_Surface*, std::less<>> _pages;  // software renderer only
+    bool _software = false;
+    int _atlasVersion = -1;
+    SDL_Texture* _softDot = nullptr;
+    SDL_Texture* _white = nullptr;
+    SDL_Texture* _maskTarget = nullptr;
+    SDL_Texture* _maskOut = nullptr;
+    int _maskW = 0, _maskH = 0;
+    std::vector<uint32_t> _maskPixels, _contentPixels;
+    std::vector<Drawable*> _sorted;
+    int _drawCalls = 0;
+};
+
+}  // namespace lh

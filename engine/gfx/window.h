@@ -1,0 +1,119 @@
+#pragma once
+// The window, its renderer and the frame loop on SDL2.
+//
+// Back ends:
+//   Window    a real, resizable, high-DPI aware window; accelerated renderer with vsync, falling
+//             back to the software renderer;
+//   Offscreen a hidden window on the software renderer (use SDL_VIDEODRIVER=dummy): screenshots;
+//   Null      no window and no SDL video at all; nothing is drawn (tests, the headless driver).
+//
+// The loop sleeps when nothing moves: after a frame with no busy world (tweens, sequences,
+// pending starts, a drag), no live particle effect, no input and no KeepAwake request, it waits
+// for the next event for at most IdleWaitMs instead of drawing the next frame at once. A frame
+// after a wait that timed out with no event draws and presents nothing unless it got busy
+// (nothing on screen can have changed); any event, a resize or an expose draws again.
+#include <memory>
+#include <string>
+
+#include "engine/base/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace lh {
+
+class World;
+class Renderer;
+class UiRenderer;
+enum class Key;
+
+enum class Backend { Window, Offscreen, Null };
+
+struct WindowOptions {
+    std::string Title = "Lantern Hollow";
+    int Width = 1280, Height = 720;
+    bool FullScreen = false;
+    bool VSync = true;
+    Backend Kind = Backend::Window;
+    // Folder holding atlas/; empty uses DefaultResourceDir().
+    std::string ResourceDir;
+};
+
+class Window {
+public:
+    static constexpr int IdleWaitMs = 250;
+
+    explicit Window(WindowOptions options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Starts SDL video, the window and the renderer, loads the atlas and the fonts. False (with
+    // an error logged) when it fails; the window then behaves like the null back end.
+    bool Open();
+    bool IsOpen() const { return _open; }
+    Backend Kind() const { return _options.Kind; }
+    Renderer& GetRenderer() { return *_renderer; }
+    // The user interface drawer on the renderer (null until a real or offscreen window opens).
+    UiRenderer* GetUiRenderer() const { return _ui; }
+    SDL_Renderer* Sdl() const { return _sdl; }
+
+    // Drawing output size in pixels (larger than the window size on high-DPI screens).
+    int OutputWidth() const;
+    int OutputHeight() const;
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return _fullScreen; }
+
+    // Runs frames until the window closes or Quit is called; returns the exit code.
+    int Run(World& world);
+    // One iteration: events, camera size, World::Frame(dt), present. Returns whether input arrived.
+    bool Step(World& world, float realSeconds);
+    void Quit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
+
+    // Moves SDL's queued events into lh::Input. Returns whether any input arrived.
+    bool PumpEvents();
+    // Feeds one SDL event into lh::Input (public for tests). Returns whether it was input.
+    bool HandleEvent(const SDL_Event& e);
+
+    // Draws the world once into the back buffer and writes it as a PNG (before any present).
+    bool SaveScreenshot(World& world, const std::string& path);
+
+    // The loop's decision, on its own so it can be checked.
+    static bool ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived, bool keepAwake);
+    // Asks the loop not to sleep after the current frame (a behaviour animating by hand).
+    static void KeepAwake();
+
+    // Frames that ended in an idle wait, and all frames (the idle benchmark reads them).
+    long IdleWaits() const { return _idleWaits; }
+    long Frames() const { return _frames; }
+    // Frames that ran without drawing (woken by the idle timeout, nothing changed).
+    long SkippedDraws() const { return _skippedDraws; }
+
+private:
+    void UpdateCamera();
+    bool StepFrame(World& world, float realSeconds, bool wokeByTimeout);
+    // The idle wait of a hidden window; true when an event arrived.
+    bool WaitOffscreen();
+    Vec2 ToOutput(float windowX, float windowY) const;
+
+    WindowOptions _options;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    UiRenderer* _ui = nullptr;  // owned by the renderer's overlays
+    bool _open = false;
+    bool _videoStarted = false;
+    bool _vsync = false;
+    bool _quit = false;
+    bool _fullScreen = false;
+    long _idleWaits = 0;
+    long _frames = 0;
+    long _skippedDraws = 0;
+};
+
+// SDL keycode to lh::Key (Unknown for keys the game does not use).
+Key KeyFromSdl(int sdlKeycode);
+
+}  // namespace lh

@@ -1,0 +1,174 @@
+#pragma once
+// Widgets: the shared selectable behaviour (hover, press, disabled and keyboard-focus looks,
+// Tab navigation), buttons, toggles and toggle groups, sliders.
+//
+// Looks animate briefly: the target graphic's StateTint glides to the state's colour and the
+// rectangle's EffectScale to HoverScale or PressScale, in unscaled time (menus work while the
+// game is paused). Keyboard focus is taken by Tab (Shift+Tab goes back) or Select(); Return,
+// keypad Enter and Space then press the focused widget. A pointer press elsewhere drops the focus.
+#include <vector>
+
+#include "engine/ui/ui.h"
+
+namespace lh {
+
+struct ColorBlock {
+    Color Normal{1, 1, 1, 1};
+    Color Highlighted{0.92f, 0.92f, 0.92f, 1};
+    Color Pressed{0.75f, 0.75f, 0.75f, 1};
+    Color Selected{0.92f, 0.92f, 0.92f, 1};
+    Color Disabled{0.75f, 0.75f, 0.75f, 0.5f};
+    float FadeDuration = 0.1f;
+};
+
+enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+class Selectable : public Behaviour {
+public:
+    bool Interactable = true;
+    Handle<Graphic> TargetGraphic;  // default: the first graphic on the object
+    ColorBlock Colors;
+    float HoverScale = 1.03f;
+    float PressScale = 0.96f;
+    bool Navigable = true;  // Tab reaches it
+
+    // Own flag, active and enabled, and no enclosing fading group that forbids it.
+    bool IsInteractable() const;
+    bool IsHovered() const;
+    bool IsPressed() const { return _pressed || _flash > 0; }
+    SelectionState State() const;
+
+    void Select();
+    bool IsSelected() const { return Focused() == this; }
+    static Selectable* Focused();
+    static void ClearFocus();
+    static const std::vector<Selectable*>& All();
+    // Tab order: interactable, navigable selectables by screen position, top rows first.
+    static std::vector<Selectable*> NavigationOrder();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    bool OnPointerDown(PointerEvent& e) override;
+    bool OnPointerUp(PointerEvent& e) override;
+    ~Selectable() override;
+
+protected:
+    // Return / Enter / Space while focused.
+    virtual void OnSubmit() {}
+    // Other keys while focused (arrows on a slider, typing in a field).
+    virtual void OnFocusedKeys() {}
+    virtual void OnSelect() {}
+    virtual void OnDeselect() {}
+    // Whether Tab and the submit keys are this widget's to handle (a text field keeps Space).
+    virtual bool SubmitsOnSpace() const { return true; }
+    // The brief pressed look of a keyboard press.
+    void Flash() { _flash = 0.12f; }
+    void ApplyLooks(bool instant);
+    bool _pressed = false;
+
+private:
+    float _flash = 0;
+    long _focusFrame = -1;
+};
+
+class Button : public Selectable {
+public:
+    UiEvent<> OnClick;
+
+    // Clicks the button as the pointer would: only when it is active and interactable.
+    bool Press();
+    bool OnPointerClick(PointerEvent& e) override;
+    // Called for every button click in the game (a click sound, the tutorial's watch).
+    static void SetClickHook(std::function<void(Button&)> hook);
+
+protected:
+    void OnSubmit() override;
+};
+
+class ToggleGroup;
+
+class Toggle : public Selectable {
+public:
+    UiEvent<bool> OnValueChanged;
+    Handle<Graphic> Checkmark;  // shown while on (it fades)
+
+    bool IsOn() const { return _isOn; }
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+    void SetGroup(ToggleGroup* group);
+    ToggleGroup* Group() const { return _group; }
+
+    bool OnPointerClick(PointerEvent& e) override;
+    void Start() override;
+    void Update() override;
+    ~Toggle() override;
+
+protected:
+    void OnSubmit() override;
+
+private:
+    friend class ToggleGroup;
+    void Set(bool on, bool notify);
+    bool _isOn = false;
+    ToggleGroup* _group = nullptr;
+};
+
+// At most one toggle of the group is on; unless AllowSwitchOff, exactly one once any is.
+class ToggleGroup : public Behaviour {
+public:
+    bool AllowSwitchOff = false;
+
+    const std::vector<Toggle*>& Toggles() const { return _toggles; }
+    bool AnyTogglesOn() const;
+    Toggle* ActiveToggle() const;
+    void SetAllTogglesOff(bool notify = true);
+    // Without AllowSwitchOff: turns the first toggle on when none is, keeps only one on.
+    void EnsureValidState();
+    void Start() override { EnsureValidState(); }
+    ~ToggleGroup() override;
+
+private:
+    friend class Toggle;
+    void NotifyOn(Toggle* on, bool notify);
+    std::vector<Toggle*> _toggles;
+};
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+class Slider : public Selectable {
+public:
+    float MinValue = 0;
+    float MaxValue = 1;
+    bool WholeNumbers = false;
+    SliderDirection Direction = SliderDirection::LeftToRight;
+    Handle<RectTransform> FillRect;    // stretched from the start to the value
+    Handle<RectTransform> HandleRect;  // placed at the value
+    UiEvent<float> OnValueChanged;
+
+    float Value() const { return _value; }
+    void SetValue(float value);
+    void SetValueWithoutNotify(float value);
+    float NormalizedValue() const;
+    void SetNormalizedValue(float t);
+    void SetRange(float minValue, float maxValue);
+
+    void Start() override;
+    bool OnPointerDown(PointerEvent& e) override;
+    bool OnBeginDrag(PointerEvent& e) override;
+    bool OnDrag(PointerEvent& e) override;
+    bool OnEndDrag(PointerEvent&) override { return true; }
+
+protected:
+    void OnFocusedKeys() override;
+
+private:
+    void Set(float value, bool notify);
+    float Constrain(float value) const;
+    void SetFromScreen(Vec2 screen);
+    void UpdateVisuals();
+    float _value = 0;
+};
+
+}  // namespace lh

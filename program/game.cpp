@@ -1,0 +1,27 @@
+// Registration of the game's scenes and templates with the engine.
+#include "program/dialogs_scene.h"
+#include "program/driver_commands.h"
+#include "program/program.h"
+#include "app/shared_dialogs.h"
+#include "program/card_driver_commands.h"
+#include "program/table_scene.h"
+#include "program/gallery_scene.h"
+#include "level/autoplay.h"
+#include "level/level_scene.h"
+#include "program/sandbox_scene.h"
+#include "program/widgets_scene.h"
+
+namespace lh {
+void RegisterGame() {
+    RegisterSandboxScene();
+    RegisterGalleryScene();
+    RegisterWidgetsScene();
+    RegisterSharedDialogs();
+    RegisterAppDriverCommands();
+    RegisterDialogsScene();
+    RegisterTableScene();
+    RegisterCardDriverCommands();
+    RegisterLevelScene();
+    RegisterLevelDriverCommands();
+}
+}  // namespace lh

@@ -1,0 +1,150 @@
+#include "program/program.h"
+
+#include "app/main_controller.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/services/analytics.h"
+#include "engine/driver/driver.h"
+#include "engine/base/files.h"
+#include "engine/net/http.h"
+#include "engine/base/localization.h"
+#include "engine/base/log.h"
+#include "engine/base/options.h"
+#include "engine/base/random.h"
+#include "engine/gfx/render.h"
+#include "engine/scene/scene_args.h"
+#include "engine/services/services.h"
+#include "engine/gfx/window.h"
+#include "engine/scene/world.h"
+
+namespace lh {
+
+namespace {
+// The data folder, the log file and analytics follow the options before anything logs much.
+void PrepareFolders(const Options& options) {
+    if (options.DataDir) Files::SetDataDir(*options.DataDir);
+    std::string data = Files::DataDir();
+    Debug::SetLogFile(Files::Join(data, "lantern-hollow.log"));
+    Analytics::SetFolder(data);
+}
+
+// The game's own sheet of terms; a missing sheet leaves terms showing their names.
+void LoadTerms() {
+    if (auto path = Resources::Find("lang/terms.tsv"))
+        Localization::Table().LoadFile(*path);
+    else
+        Debug::LogError("Localisation sheet \"lang/terms.tsv\" not found");
+}
+}  // namespace
+
+namespace {
+// The driver's "screenshot": a hidden software window drawn on demand, never between commands.
+std::unique_ptr<Window> g_shotWindow;
+
+void RegisterScreenshotCommand() {
+    using ojson = nlohmann::ordered_json;
+    Driver::Register("screenshot", [](World& w, const nlohmann::json& a, ojson& out) {
+        auto file = a.find("file");
+        if (file == a.end() || !file->is_string() || file->get<std::string>().empty())
+            throw Driver::DriverError{"'file' must be a file name"};
+        if (!g_shotWindow) {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            WindowOptions o;
+            o.Kind = Backend::Offscreen;
+            o.Width = a.value("width", 1280);
+            o.Height = a.value("height", 720);
+            g_shotWindow = std::make_unique<Window>(o);
+            if (!g_shotWindow->Open()) {
+                g_shotWindow.reset();
+                throw Driver::DriverError{"no renderer for screenshots on this machine"};
+            }
+        }
+        g_shotWindow->GetRenderer().Attach(w);
+        w.SetDrawer(nullptr);
+        if (!g_shotWindow->SaveScreenshot(w, file->get<std::string>()))
+            throw Driver::DriverError{"could not write " + file->get<std::string>()};
+        out["file"] = file->get<std::string>();
+    });
+}
+
+int RunWorld(World& world, const Options& options) {
+    // The controller comes first and outlives every scene the run opens.
+    Main::StartFullScreen = options.Fullscreen;
+    Main::Ensure(world);
+    world.Frame(0);
+    if (options.Headless) {
+        // Nothing is drawn, but picking follows the drawing order as it does on screen.
+        Renderer picking(nullptr);
+        picking.Attach(world);
+        world.SetDrawer(nullptr);
+        RegisterScreenshotCommand();
+        int code = Driver::Run(world, std::cin, std::cout);
+        g_shotWindow.reset();
+        return code;
+    }
+    WindowOptions window;
+    window.FullScreen = options.Fullscreen;
+    if (options.Window) {
+        window.Width = options.Window->Width;
+        window.Height = options.Window->Height;
+    }
+    std::string scene = options.Scene.value_or("level");
+    if (options.Screenshot) {
+        // No display is needed or wanted: SDL's dummy video driver and the software renderer.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        window.Kind = Backend::Offscreen;
+        Window offscreen(window);
+        if (!offscreen.Open()) return 1;
+        offscreen.GetRenderer().Attach(world);
+        world.SetDrawer(nullptr);  // frames before the shot need no drawing
+        if (!world.LoadSceneNow(scene)) return 1;
+        world.Advance(static_cast<float>(std::max(0.0, options.Advance.value_or(0.5))));
+        return offscreen.SaveScreenshot(world, *options.Screenshot) ? 0 : 1;
+    }
+    Window real(window);
+    if (!real.Open()) return 1;
+    if (!world.LoadSceneNow(scene)) return 1;
+    return real.Run(world);
+}
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    OptionsResult parsed = ParseOptions(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "lantern-hollow: %s\n\n%s", parsed.error.c_str(), OptionsUsage().c_str());
+        return 2;
+    }
+    const Options& options = parsed.Values;
+    if (options.Help) {
+        std::fputs(OptionsUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.Version) {
+        std::printf("Lantern Hollow %s\n", LH_VERSION);
+        return 0;
+    }
+    // The driver speaks on standard output: keep the log off the terminal there.
+    if (options.Headless) Debug::SetEchoToStderr(false);
+    PrepareFolders(options);
+    if (options.Seed) Random::Seed(*options.Seed);
+    Http::SetAppVersion(LH_VERSION);
+    if (options.Level) SceneArgs::Set("level", std::to_string(*options.Level));
+
+    LoadTerms();
+    RegisterGame();
+    World world;
+    InstallEngineServices(world, {.Sound = !options.Headless && !options.Screenshot,
+                                  .SimulatedStore = options.DemoServices});
+    int code = RunWorld(world, options);
+    if (Main* m = Main::main()) m->OnApplicationQuit();
+    ShutdownEngineServices();
+    return code;
+}
+
+}  // namespace lh
