@@ -94,23 +94,36 @@ CardBoardSave* LevelRounds::Slot(std::string_view subLevel) {
     return nullptr;
 }
 
-bool ValidateLayout(const CardBoardSave& save, std::string* error) {
-    for (size_t i = 0; i < save.Mesa.size(); ++i) {
-        const CardSave* card = save.Mesa[i].get();
+int MendLayout(CardBoardSave& save, const std::string& fileName) {
+    int refused = 0;
+    auto& table = save.Mesa;
+    for (size_t i = 0, original = 0; i < table.size(); ++original) {
+        CardSave* card = table[i].get();
         std::string problem;
         if (!card) {
             problem = "is missing";
         } else if (!IsValidCardType(static_cast<int>(card->CardType))) {
             problem = "has the unknown kind " + std::to_string(static_cast<int>(card->CardType));
         } else if (card->CardNumber != -1 && (card->CardNumber < 1 || card->CardNumber > 13)) {
-            problem = "has the rank " + std::to_string(card->CardNumber);
+            if (TakesPartInReDeal(*card)) {
+                // The deal gives it a rank; until then it holds a valid one.
+                Debug::LogError("Level file " + fileName + ": table card " + std::to_string(original) +
+                                " has the rank " + std::to_string(card->CardNumber) + "; the deal gives it one");
+                card->CardNumber = std::clamp(card->CardNumber, 1, 13);
+            } else {
+                problem = "has the rank " + std::to_string(card->CardNumber) + " and is not dealt";
+            }
         }
-        if (!problem.empty()) {
-            if (error) *error = "table card " + std::to_string(i) + " " + problem;
-            return false;
+        if (problem.empty()) {
+            ++i;
+            continue;
         }
+        Debug::LogError("Level file " + fileName + ": table card " + std::to_string(original) + " " + problem +
+                        "; it is left out");
+        table.erase(table.begin() + static_cast<std::ptrdiff_t>(i));
+        ++refused;
     }
-    return true;
+    return refused;
 }
 
 bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor) {
@@ -153,9 +166,10 @@ bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor) {
             Debug::LogError("Level file " + file.name + " is not valid: " + r.error);
             continue;
         }
-        std::string problem;
-        if (!ValidateLayout(save, &problem)) {
-            Debug::LogError("Level file " + file.name + " is not valid: " + problem);
+        const size_t cards = save.Mesa.size();
+        MendLayout(save, file.name);
+        if (cards > 0 && save.Mesa.empty()) {
+            Debug::LogError("Level file " + file.name + " has no playable card left; the round is left out");
             continue;
         }
         if (CardBoardSave* slot = into.Slot(suffix)) *slot = std::move(save);

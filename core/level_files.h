@@ -50,7 +50,10 @@ bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor = kLevelEditorB
 
 // A layout's record is usable: every table card has a known kind and a rank of
 // 1..13 or -1. On failure `error` says which card is wrong.
-bool ValidateLayout(const CardBoardSave& save, std::string* error = nullptr);
+// Keeps a round whose cards the deal can mend: a dealt card's bad rank is logged and replaced by the
+// deal, a card nothing can mend (missing, unknown kind, a bad rank that is not dealt) is left out with
+// a log line. Returns how many cards were left out.
+int MendLayout(CardBoardSave& save, const std::string& fileName);
 
 // Local position of stock slot `index`: (min(2 index - 60, 0), 0, -index).
 Vec3 DeckCardPosition(int index);

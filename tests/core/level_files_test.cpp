@@ -75,8 +75,11 @@ TEST_F(LevelFilesTest, BadFilesLeaveTheirSlotsAndAreNamed) {
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        // malformed JSON, an unknown kind, a rank of 14; the good round d still loads
-        {2, true, {99, 99, 99, 8, 99}, 2, {"Levels/002 ", "Levels/002b", "Levels/002c"}},
+        // malformed JSON; round b's only card is of an unknown kind, so nothing of b is left; round
+        // c's card has a rank of 14, which the deal mends; the good round d loads
+        {2, true, {99, 99, 6, 8, 99}, 2,
+         {"Levels/002 ", "Levels/002b: table card 0 has the unknown kind 12", "Levels/002b has no playable card",
+          "Levels/002c: table card 0 has the rank 14; the deal gives it one"}},
         // no configuration: nothing is read
         {3, false, {99, 99, 99, 99, 99}, 77, {"Failed to Load Level..."}},
         // a malformed configuration keeps the one held; the rounds are still read
@@ -162,6 +165,28 @@ TEST_F(LevelFilesTest, ReDealKeepsUndealtCardsAndDealsDistinctFaces) {
             EXPECT_TRUE(faces.insert(Face(*c)).second) << "two table cards share " << c->CardNumber;
         }
         EXPECT_EQ(Debug::ErrorCount(), 0);
+    }
+}
+
+TEST_F(LevelFilesTest, ARoundKeepsItsCardsAndLeavesOutOnlyWhatTheDealCannotMend) {
+    CardBoardSave save = PlainLayout(4);
+    save.Mesa[1]->CardNumber = 0;                         // dealt: the deal mends it
+    save.Mesa[2] = Plain(20, "", true);                   // fixed: nothing mends it
+    save.Mesa.push_back(nullptr);                         // missing
+    save.Mesa.push_back(Plain(-7, "rock_1"));             // not dealt under a rock
+    EXPECT_EQ(MendLayout(save, "Levels/050"), 3);
+    ASSERT_EQ(save.Mesa.size(), 3u);
+    EXPECT_EQ(save.Mesa[2]->CardNumber, 4) << "the cards after a refused one stay in order";
+    EXPECT_TRUE(Debug::HasLine("Levels/050: table card 1 has the rank 0; the deal gives it one", LogLevel::Error));
+    EXPECT_TRUE(Debug::HasLine("Levels/050: table card 2 has the rank 20 and is not dealt", LogLevel::Error));
+    EXPECT_TRUE(Debug::HasLine("Levels/050: table card 4 is missing", LogLevel::Error));
+    EXPECT_TRUE(Debug::HasLine("Levels/050: table card 5 has the rank -7", LogLevel::Error));
+
+    BoardPiles piles;
+    FinishLoading(save, piles, LevelLoadContext{}, true);
+    for (const auto& c : piles.Mesa) {
+        EXPECT_GE(c->CardNumber, 1);
+        EXPECT_LE(c->CardNumber, 13);
     }
 }
 
