@@ -131,14 +131,17 @@ void Level::Start() {
         return;
     }
     PlayerSaveData& save = player->SaveData;
-    if (!LevelExists(save.ActiveLevel)) {
+    // A level this build does not ship (a save from a longer edition, or past the last level) plays
+    // the last level; the save keeps where the player is.
+    int played = save.ActiveLevel;
+    if (!LevelExists(played)) {
+        played = LastLevel();
         Debug::LogError("Level " + std::to_string(save.ActiveLevel) + " is not part of this build; playing level " +
-                        std::to_string(LastLevel()));
-        save.ActiveLevel = LastLevel();
+                        std::to_string(played));
     }
-    Analytics::CustomEvent("LevelPlayed " + std::to_string(save.ActiveLevel), {{"gold", save.Gold}});
-    save.ActiveLevelFileName = save.ActiveLevel;
-    save.Level(save.ActiveLevel).Played = true;
+    Analytics::CustomEvent("LevelPlayed " + std::to_string(played), {{"gold", save.Gold}});
+    save.ActiveLevelFileName = played;
+    save.Level(played).Played = true;
 
     board->Level = save.ActiveLevelFileName;
     // Playing before the load: the loader turns special cards already found into plain ones only then.
@@ -340,7 +343,7 @@ void Level::FixedUpdate() {
         t->SetText(std::to_string(static_cast<int>(board->Deck.size()) - board->Stats.PlusCardsAnimating));
     UpdateCrystalBallBadge();
     // The labels are rebuilt only when what they show changes (or the language does).
-    int shownLevel = CurrentPlayer() ? CurrentPlayer()->SaveData.ActiveLevel : 0;
+    int shownLevel = CurrentPlayer() ? CurrentPlayer()->SaveData.ActiveLevelFileName : 0;
     int shownRound = std::min(board->ActiveRound(), lh::CardBoard::TotalRounds());
     const std::string& language = Localization::Table().CurrentLanguage();
     if (shownLevel != _shownLevel || shownRound != _shownRound || language != _shownLanguage) {
@@ -515,8 +518,6 @@ void Level::MoreGold() {
 void Level::Editor() { SceneFlow::Go("editor"); }
 
 void Level::Continue() {
-    lh::Player* p = CurrentPlayer();
-    if (p && !LevelExists(p->SaveData.ActiveLevel)) p->SaveData.ActiveLevel = LastLevel();
     if (Main* m = Controller()) m->Save();
     SceneFlow::Go("level");
 }

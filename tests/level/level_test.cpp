@@ -7,6 +7,7 @@
 #include "core/card_board.h"
 #include "engine/services/analytics.h"
 #include "engine/base/localization.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/time.h"
@@ -57,6 +58,21 @@ TEST_F(LevelTest, StartMarksTheLevelPlayedAndLoadsItsFirstRound) {
     ASSERT_TRUE(events);
     EXPECT_NE(events->find("\"LevelPlayed 2\""), std::string::npos);
     EXPECT_EQ(level->labelLevel->Text, "Level 2");
+}
+
+TEST_F(LevelTest, ALevelThisBuildDoesNotShipPlaysTheLastOneAndTheSaveKeepsIt) {
+    const int last = Level::LastLevel();
+    for (int asked : {last + 1, 999}) {
+        SCOPED_TRACE(asked);
+        CardBoard& board = Play(asked);
+        EXPECT_EQ(board.Level, last);
+        EXPECT_EQ(Level::instance->labelLevel->Text, "Level " + std::to_string(last));
+        EXPECT_EQ(Profile().SaveData.ActiveLevel, asked);
+        EXPECT_TRUE(Debug::HasLine("Level " + std::to_string(asked) + " is not part of this build", LogLevel::Error));
+        Level::instance->Continue();
+        world->Advance(2.0f);
+        EXPECT_EQ(Profile().SaveData.ActiveLevel, asked) << "continuing keeps the saved level";
+    }
 }
 
 TEST_F(LevelTest, LevelOneRigsItsFirstTwoStockTurnsAndHidesTheCounter) {
