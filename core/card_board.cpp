@@ -110,6 +110,15 @@ std::vector<std::shared_ptr<CardSave>> RecordsOf(const std::vector<Card*>& pile)
 }
 }  // namespace
 
+int CardBoard::TotalRounds() const {
+    int count = 0;
+    for (const CardBoardSave* round : {&LevelA, &LevelB, &LevelC, &LevelD, &LevelE}) {
+        if (round->Background == -1) break;
+        ++count;
+    }
+    return std::max(count, 1);
+}
+
 bool CardBoard::Load(int level, const std::string& subLevel, bool resetDeck) {
     if (level < 1) level = 1;
     LevelRounds rounds;

@@ -105,7 +105,8 @@ public:
     void FlyCardsFromDeck();
     void ShowLevelStartMessage();
     int ActiveRound() const { return lh::ActiveRound(SubLevel); }
-    static constexpr int TotalRounds() { return lh::TotalRounds(); }
+    // The rounds the level has: the loaded ones from the first up to the first gap (at least 1).
+    int TotalRounds() const;
     bool PlayingForMoreThanOneSecond() const;
     void PlusCardsBonus(int qtdeCartas);
     void PlusCardsBonus(int qtdeCartas, Vec3 pos);

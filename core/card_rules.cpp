@@ -55,6 +55,7 @@ int ActiveRound(std::string_view subLevel) {
     if (subLevel == "b") return 2;
     if (subLevel == "c") return 3;
     if (subLevel == "d") return 4;
+    if (subLevel == "e") return 5;
     return 0;
 }
 

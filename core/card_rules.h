@@ -49,10 +49,8 @@ int CardNumberQuePrecisa(const std::vector<int>& freeRanks);
 bool SameDepth(float a, float b);
 bool LiesOnTop(float depth, float otherDepth);
 
-// Round number shown on the banner: 1 for "", 2 "b", 3 "c", 4 "d", else 0.
+// Round number shown on the banner: 1 for "", 2 "b", 3 "c", 4 "d", 5 "e", else 0.
 int ActiveRound(std::string_view subLevel);
-// The banner always counts three rounds.
-inline constexpr int TotalRounds() { return 3; }
 
 // Fly-in delay of table card `index` (0-based): 0.1 s more after every second card.
 float FlyInDelay(int index);

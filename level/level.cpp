@@ -344,7 +344,7 @@ void Level::FixedUpdate() {
     UpdateCrystalBallBadge();
     // The labels are rebuilt only when what they show changes (or the language does).
     int shownLevel = CurrentPlayer() ? CurrentPlayer()->SaveData.ActiveLevelFileName : 0;
-    int shownRound = std::min(board->ActiveRound(), lh::CardBoard::TotalRounds());
+    int shownRound = std::min(board->ActiveRound(), board->TotalRounds());
     const std::string& language = Localization::Table().CurrentLanguage();
     if (shownLevel != _shownLevel || shownRound != _shownRound || language != _shownLanguage) {
         _shownLevel = shownLevel;
@@ -354,7 +354,7 @@ void Level::FixedUpdate() {
             l->Text = Localization::Table().Format("levelnumber", {std::to_string(shownLevel)});
         if (TextLabel* r = labelRound.Get())
             r->Text = Localization::Table().Format(
-                "roundnumber", {std::to_string(shownRound), std::to_string(lh::CardBoard::TotalRounds())});
+                "roundnumber", {std::to_string(shownRound), std::to_string(board->TotalRounds())});
     }
     Main* m = Controller();
     if (m && m->IsCheatEnabled()) CheckSkipLevel();

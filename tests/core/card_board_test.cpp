@@ -4,6 +4,8 @@
 
 #include "core/card.h"
 #include "program/table_scene.h"
+#include "engine/base/localization.h"
+#include "engine/gfx/world_text.h"
 #include "engine/scene/physics.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/world.h"
@@ -75,15 +77,25 @@ TEST_F(CardBoardTest, LoadBuildsTheRoundThroughTheLevelBuilder) {
 }
 
 TEST_F(CardBoardTest, RoundsAndBannerCounts) {
-    const std::pair<const char*, int> rounds[] = {{"", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 0}, {"f", 0}};
+    Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
+    const std::pair<const char*, int> rounds[] = {{"", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 0}};
     for (auto [suffix, round] : rounds) {
         board->SubLevel = suffix;
         EXPECT_EQ(board->ActiveRound(), round) << suffix;
     }
-    EXPECT_EQ(CardBoard::TotalRounds(), 3);
+    // The banner counts the level's own rounds: up to the first gap.
+    const std::pair<int, int> totals[] = {{1, 2}, {5, 1}, {7, 1}};
+    for (auto [level, total] : totals) {
+        ASSERT_TRUE(board->Load(level, "", true)) << level;
+        EXPECT_EQ(board->TotalRounds(), total) << level;
+    }
+    ASSERT_TRUE(board->Load(1, "b", false));
     board->ShowLevelStartMessage();
     GameObject* banner = board->Object()->FindChild("RoundBanner");
     ASSERT_NE(banner, nullptr);
+    auto* bannerText = banner->GetComponent<TextRenderer>();
+    ASSERT_NE(bannerText, nullptr);
+    EXPECT_EQ(bannerText->Text(), "Round 2 of 2");
     EXPECT_GE(main->BlockedUITickCount, 2.5f);
     world->Advance(0.6f);
     EXPECT_NEAR(banner->LocalScale().x, 1, 0.01);

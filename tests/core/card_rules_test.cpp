@@ -101,9 +101,8 @@ TEST(CardRules, DepthsCountAsTheSameWhenApproximatelyEqual) {
 }
 
 TEST(CardRules, RoundsAndFlyIn) {
-    const std::pair<const char*, int> rounds[] = {{"", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 0}, {"f", 0}};
+    const std::pair<const char*, int> rounds[] = {{"", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 0}};
     for (auto [suffix, n] : rounds) EXPECT_EQ(ActiveRound(suffix), n) << suffix;
-    EXPECT_EQ(TotalRounds(), 3);
     const float delays[] = {0, 0, 0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f};
     for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(FlyInDelay(i), delays[i]) << i;
     EXPECT_FLOAT_EQ(FlyInPlayingTickCount(8), -0.9f);
