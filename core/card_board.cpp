@@ -132,7 +132,10 @@ bool CardBoard::Load(int level, const std::string& subLevel, bool resetDeck) {
     SubLevel = subLevel;
     Level = level;
     LoadedLevelTickCount = 0;
-    if (resetDeck) _undo.NewLevel();
+    if (resetDeck) {
+        _undo.NewLevel();
+        LevelPlayingSeconds = 0;
+    }
     if (OnLevelLoaded) OnLevelLoaded();
 
     CardBoardSave* slot = nullptr;
@@ -450,6 +453,7 @@ void CardBoard::Update() {
     if (Playing) {
         PlayingTickCount += Time::DeltaTime();
         LoadedLevelTickCount += Time::DeltaTime();
+        LevelPlayingSeconds += Time::DeltaTime();
         Stats.MaxFirePower = std::max(Stats.MaxFirePower, static_cast<int>(Stats.WaterCards->size()));
     }
     if (EditorMode || AnimatingPowerUp) return;

@@ -70,6 +70,8 @@ public:
     int& TotalViradasSemUtilidade;
     int& CartasSemUtilidadeAVerificar;
     float LoadedLevelTickCount = 0;
+    // Seconds played over every round of the level; the round clocks above restart each round.
+    float LevelPlayingSeconds = 0;
     std::array<int, 4>& CartasSemUtilizadaAVerificarLista;
     CardBoardConfig Config;
     CardBoardSave LevelA, LevelB, LevelC, LevelD, LevelE;

@@ -394,14 +394,15 @@ void Level::WatchTable() {
 void Level::NextLevelIfExists() {
     lh::CardBoard* board = CardBoard.Get();
     board->SubLevel = NextSubLevel(board->SubLevel);
-    if (board->Load(board->Level, board->SubLevel, false)) {
-        // The scene stays as it is between rounds: only the new layout flies in, at once.
-        BlockInput(1.0f);
-        board->ShowLevelStartMessage();
-        board->FlyCardsFromDeck();
-    } else {
+    if (!board->Load(board->Level, board->SubLevel, false)) {
+        // No bonus cards after the last round: the stock is being cashed in.
         CompletouLevel();
+        return;
     }
+    // The scene stays as it is between rounds: only the new layout flies in, at once.
+    BlockInput(1.0f);
+    board->ShowLevelStartMessage();
+    board->FlyCardsFromDeck();
     lh::Player* p = CurrentPlayer();
     if (p && p->SaveData.ActiveLevel != 1) {
         if (board->SubLevel == "b") board->PlusCardsBonus(3);

@@ -27,7 +27,7 @@ int ActiveLevel() {
 
 int PlayingSeconds() {
     CardBoard* b = CardBoard::instance;
-    return b ? static_cast<int>(b->PlayingTickCount) : 0;
+    return b ? static_cast<int>(b->LevelPlayingSeconds) : 0;
 }
 
 std::vector<BoardTask*> Objectives() {
@@ -92,7 +92,7 @@ Task formLevelCompleted::ShowStars(float starsDelay) {
     co_await WaitSeconds(1.0f);
     CardBoard* board = CardBoard::instance;
     if (lh::Player* p = CurrentPlayer(); p && board)
-        p->NextLevel(static_cast<int>(board->Mesa.size()), board->PlayingTickCount, board->Stats.TotalStars);
+        p->NextLevel(static_cast<int>(board->Mesa.size()), board->LevelPlayingSeconds, board->Stats.TotalStars);
     Sound::Play("sfx-pop");
     for (auto ribbon : {Objective1, Objective2})
         if (RectTransform* r = ribbon.Get(); r && r->Object()->ActiveSelf())

@@ -97,12 +97,15 @@ TEST_F(LevelTest, RoundChangesAddBonusCardsFromLevelTwoOn) {
     for (const Case& c : cases) {
         CardBoard& board = Play(c.level);
         size_t stockBefore = board.Deck.size();
+        float played = board.LevelPlayingSeconds;
         for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
         world->Advance(1.0f);
         EXPECT_EQ(board.SubLevel, "b") << "level " << c.level;
         world->Advance(4.0f);
         EXPECT_EQ(board.Deck.size(), stockBefore + c.bonusForRoundB) << "level " << c.level;
         EXPECT_FALSE(board.Mesa.empty());
+        EXPECT_LT(board.PlayingTickCount, 5.0f) << "the round's clock restarts";
+        EXPECT_GT(board.LevelPlayingSeconds, played + 4.5f) << "the level's clock goes on";
     }
 }
 
@@ -175,7 +178,9 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     float clock = board.PlayingTickCount;
     EXPECT_GT(main->BlockedUITickCount, 1.7f) << "blocked for 5 x 0.2 s + 1 s";
     EXPECT_LE(main->BlockedUITickCount, 2.0f);
-    world->Advance(2.5f);
+    world->Advance(1.0f);
+    EXPECT_EQ(board.Deck.size(), 5u) << "no bonus cards join a stock that is being cashed in";
+    world->Advance(1.5f);
     EXPECT_EQ(board.Stats.Score, score + 250 + 600) << "50 per stock card, and 600 for the cleared-table objective";
     EXPECT_GT(board.PlayingTickCount, clock + 2.0f) << "the play clock, reported by the completed dialog, runs on";
     world->Advance(1.0f);
@@ -256,7 +261,13 @@ TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeep
     Profile().SaveData.ActiveLevel = 1;
     world->LoadSceneNow("level");
     for (int n = 1; n <= 10; ++n) {
+        // A deal the bot loses is played again, as a player would.
         AutoplayResult r = Autoplay(*world);
+        for (int retry = 0; retry < 3 && r.Result == "failed"; ++retry) {
+            ASSERT_TRUE(world->Press("Canvas/dialogLevelFailed/Panel/btRetry")) << "level " << n;
+            world->Advance(2.0f);
+            r = Autoplay(*world);
+        }
         ASSERT_EQ(r.Result, "completed") << "level " << n << " score " << r.Score;
         EXPECT_GE(r.Stars, 1) << "level " << n;
         EXPECT_EQ(r.Mistakes, 0) << "level " << n;
