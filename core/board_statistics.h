@@ -88,8 +88,12 @@ struct BoardUndo {
     bool CanUseUndowNow() const { return _canUseUndowNow; }
     void SetCanUseUndowNow(bool on) { _canUseUndowNow = on; }
 
-    // A new level: fresh live statistics; the snapshot is kept.
-    void NewLevel() { Stats = CoardBoardStatistics{}; }
+    // A new level: fresh live statistics, and nothing of the last level left to undo back to.
+    void NewLevel() {
+        Stats = CoardBoardStatistics{};
+        StatsBeforeUndo = CoardBoardStatistics{};
+        _canUseUndowNow = false;
+    }
     // A table play: snapshot, then the play is counted.
     void SetLastCard(std::shared_ptr<CardSave> card) { Stats.SetLastCard(std::move(card), &StatsBeforeUndo); }
     // Any move onto the face-up pile. `moved` is the moving card's record, filled

@@ -198,5 +198,21 @@ TEST(BoardStatistics, UndoRecordJson) {
                             R"("CardPosition":1,"Flipped":false})");
 }
 
+TEST(BoardStatistics, ANewLevelLeavesNothingOfTheLastOneToUndo) {
+    Pile pile;
+    pile.TablePlay(6);
+    pile.undo.Stats.Score = 900;
+    pile.TablePlay(7);
+    ASSERT_EQ(pile.undo.StatsBeforeUndo.Score, 900);
+
+    pile.undo.NewLevel();
+    EXPECT_FALSE(pile.undo.CanUseUndowNow());
+    pile.faceUp.clear();
+    pile.StockTurn();
+    ASSERT_TRUE(pile.Undo()) << "the first stock turn of the new level is undone";
+    EXPECT_EQ(pile.undo.Stats.Score, 0) << "not the last level's score";
+    EXPECT_EQ(pile.undo.Stats.CardsInARow, 0);
+}
+
 }  // namespace
 }  // namespace lh
