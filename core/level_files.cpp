@@ -43,6 +43,19 @@ void ApplyConfig(const LevelFile& file, const std::string& text, CardBoardConfig
         Debug::LogError("Level configuration " + file.name + " is not valid: " + r.error);
         return;
     }
+    // Scores are compared and subtracted: keep them where no arithmetic on them can overflow.
+    constexpr int MaxScore = 100'000'000;
+    auto clamp = [&](int& value, const char* name, int lo, int hi) {
+        if (value >= lo && value <= hi) return;
+        Debug::LogError("Level configuration " + file.name + ": " + name + " " + std::to_string(value) +
+                        " is out of range; " + std::to_string(std::clamp(value, lo, hi)) + " is used");
+        value = std::clamp(value, lo, hi);
+    };
+    clamp(fresh.Score1Star, "Score1Star", 0, MaxScore);
+    clamp(fresh.Score2Star, "Score2Star", 0, MaxScore);
+    clamp(fresh.Score3Star, "Score3Star", 0, MaxScore);
+    clamp(fresh.Tasks.MinScore, "MinScore", 0, MaxScore);
+    clamp(fresh.TotalCards, "TotalCards", 0, 1000);
     config = std::move(fresh);
 }
 

@@ -99,6 +99,27 @@ TEST_F(LevelFilesTest, BadFilesLeaveTheirSlotsAndAreNamed) {
     }
 }
 
+TEST_F(LevelFilesTest, ConfigurationScoresOutOfRangeAreClampedAndNamed) {
+    test::TempDir dir;
+    std::string previousData = Files::DataDir();
+    Files::SetDataDir(dir.Path());
+    ASSERT_TRUE(Files::CreateFolder(dir / "levels").ok);
+    ASSERT_TRUE(Files::WriteText(dir / "levels/043.txt", R"({"Background":6,"Mesa":[{"CardNumber":2}]})").ok);
+    ASSERT_TRUE(Files::WriteText(dir / "levels/043.cfg.txt",
+                                 R"({"Level":43,"Score1Star":-2147483648,"Score2Star":2147483647,"Score3Star":500,)"
+                                 R"("Tasks":{"MinScore":-5}})")
+                    .ok);
+    LevelRounds rounds = MarkedRounds();
+    EXPECT_TRUE(PreLoadLevel(43, rounds, true));
+    EXPECT_EQ(rounds.Config.Score1Star, 0);
+    EXPECT_EQ(rounds.Config.Score2Star, 100'000'000);
+    EXPECT_EQ(rounds.Config.Score3Star, 500);
+    EXPECT_EQ(rounds.Config.Tasks.MinScore, 0);
+    EXPECT_TRUE(Debug::HasLine("Score1Star -2147483648 is out of range", LogLevel::Error));
+    EXPECT_EQ(Debug::ErrorCount(), 3);
+    Files::SetDataDir(previousData);
+}
+
 TEST_F(LevelFilesTest, EditorBuildsReadTheDataFolder) {
     test::TempDir dir;
     std::string previousData = Files::DataDir();
