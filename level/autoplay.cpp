@@ -19,9 +19,20 @@ namespace lh {
 
 namespace {
 
-bool Playable(Card* c, Card* top) {
-    return c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && top && top->CombinaCom(*c) &&
-           !Tween::IsTweening(c->Object());
+// Whether the pointer at the card's centre reaches the card itself: a card lying exactly under
+// another one (same place, same depth) is not covered by it but cannot be clicked either.
+bool PointerReaches(World& world, Card* c) {
+    auto centre = world.ScreenCenterOf(c->Object());
+    if (!centre) return false;
+    for (GameObject* o = world.PointerTarget(*centre); o; o = o->Parent())
+        if (o == c->Object()) return true;
+    return false;
+}
+
+// A root is not cut by a play yet: the card stays where it is, so a click on it plays nothing.
+bool Playable(World& world, Card* c, Card* top) {
+    return c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && c->Obstacle() != "root" && top &&
+           top->CombinaCom(*c) && !Tween::IsTweening(c->Object()) && PointerReaches(world, c);
 }
 
 // Face-down cards this play would leave with nothing on top.
@@ -46,12 +57,12 @@ int Follows(CardBoard& board, Card* c) {
     return n;
 }
 
-Card* ChoosePlay(CardBoard& board) {
+Card* ChoosePlay(World& world, CardBoard& board) {
     Card* top = board.CartaDeckVirado();
     Card* best = nullptr;
     int bestScore = -1;
     for (Card* c : board.Mesa) {
-        if (!Playable(c, top)) continue;
+        if (!Playable(world, c, top)) continue;
         int score = 10 * Frees(c) + Follows(board, c);
         if (score > bestScore) {
             bestScore = score;
@@ -119,8 +130,14 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             world.Frame(1.0f / 60);
             continue;
         }
-        if (Card* play = ChoosePlay(*board)) {
+        if (Card* play = ChoosePlay(world, *board)) {
+            Handle<Card> pressed(play);
             Press(world, play->Object());
+            world.AdvanceFrames(3);
+            if (Card* still = pressed.Get(); still && CardBoard::instance == board &&
+                std::find(board->Mesa.begin(), board->Mesa.end(), still) != board->Mesa.end())
+                ++result.WastedClicks;
+            continue;
         } else if (!board->Deck.empty()) {
             Press(world, board->Deck.back()->Object());
         } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy()) {

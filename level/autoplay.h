@@ -14,6 +14,7 @@ struct AutoplayResult {
     int Score = 0;
     int CardsLeft = 0;
     int Mistakes = 0;
+    int WastedClicks = 0;  // presses on a table card that left it on the table
     float GameSeconds = 0;
 };
 

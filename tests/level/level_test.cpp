@@ -257,6 +257,38 @@ TEST_F(LevelTest, ANoMistakesLevelFailsThroughItsMistakeDialog) {
     EXPECT_TRUE(IsOpen(Level::instance->dialogLevelFailed.Get()));
 }
 
+TEST_F(LevelTest, TheBotNeverClicksWhatCannotBePlayed) {
+    struct Case {
+        const char* name;
+        void (*arrange)(CardBoard&);
+    };
+    const Case cases[] = {
+        {"every card under a root",
+         [](CardBoard& b) {
+             for (Card* c : b.Mesa) c->SetObstacle("root");
+         }},
+        {"twins lying exactly on each other",
+         [](CardBoard& b) {
+             // Each card is moved onto the one before it, same place and depth, same face.
+             for (size_t i = 1; i < b.Mesa.size(); i += 2) {
+                 Card* under = b.Mesa[i - 1];
+                 Card* over = b.Mesa[i];
+                 over->Object()->SetPosition(under->Object()->Position());
+                 over->SetCardNumber(under->Info->CardNumber);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = Play(2);
+        c.arrange(board);
+        world->Advance(0.5f);
+        AutoplayResult r = Autoplay(*world, {.TimeScale = 8, .MaxGameSeconds = 600});
+        EXPECT_NE(r.Result, "stopped");
+        EXPECT_EQ(r.WastedClicks, 0);
+    }
+}
+
 TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeepsThem) {
     Profile().SaveData.ActiveLevel = 1;
     world->LoadSceneNow("level");
