@@ -1,5 +1,7 @@
 #include "core/board_statistics.h"
 
+#include <algorithm>
+
 namespace lh {
 
 namespace {
@@ -69,7 +71,15 @@ void BoardUndo::MovedOntoFaceUpPile(CardUndo& moved, CardUndo* previousTop, bool
 bool BoardUndo::UndoCardFromDeckVirado(CardUndo* top) {
     if (!_canUseUndowNow || !top || !top->CanUndo) return false;
     _canUseUndowNow = false;
+    // An undo takes back the play, not what the player has earned or done wrong since: a star once
+    // shown stays won, a mistake stays made, a completed level stays completed.
+    const int stars = Stats.TotalStars;
+    const int mistakes = Stats.Mistakes;
+    const bool completed = Stats.LevelCompleted;
     Stats.CopyFrom(StatsBeforeUndo);
+    Stats.TotalStars = std::max(Stats.TotalStars, stars);
+    Stats.Mistakes = std::max(Stats.Mistakes, mistakes);
+    Stats.LevelCompleted = Stats.LevelCompleted || completed;
     return true;
 }
 

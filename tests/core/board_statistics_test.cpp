@@ -198,6 +198,22 @@ TEST(BoardStatistics, UndoRecordJson) {
                             R"("CardPosition":1,"Flipped":false})");
 }
 
+TEST(BoardStatistics, AnUndoKeepsStarsMistakesAndCompletion) {
+    Pile pile;
+    pile.TablePlay(6);
+    pile.undo.Stats.Mistakes = 1;
+    pile.TablePlay(7);
+    pile.undo.Stats.Score = 1500;
+    pile.undo.Stats.TotalStars = 2;
+    pile.undo.Stats.Mistakes = 3;
+    pile.undo.Stats.LevelCompleted = true;
+    ASSERT_TRUE(pile.Undo());
+    EXPECT_EQ(pile.undo.Stats.Score, 0) << "the play's points go back";
+    EXPECT_EQ(pile.undo.Stats.TotalStars, 2);
+    EXPECT_EQ(pile.undo.Stats.Mistakes, 3);
+    EXPECT_TRUE(pile.undo.Stats.LevelCompleted);
+}
+
 TEST(BoardStatistics, ANewLevelLeavesNothingOfTheLastOneToUndo) {
     Pile pile;
     pile.TablePlay(6);
