@@ -8,6 +8,7 @@
 
 #include "alloc_counter.h"
 #include "app/main_controller.h"
+#include "app/play_profile.h"
 #include "program/program.h"
 #include "core/card_board.h"
 #include "engine/base/files.h"
