@@ -2,6 +2,7 @@
 #include "program/dialogs_scene.h"
 #include "program/driver_commands.h"
 #include "program/program.h"
+#include "app/name_check.h"
 #include "app/shared_dialogs.h"
 #include "program/card_driver_commands.h"
 #include "program/level_driver_commands.h"
@@ -23,5 +24,7 @@ void RegisterGame() {
     RegisterCardDriverCommands();
     RegisterLevelScene();
     RegisterLevelDriverCommands();
+    // A name nobody registers shows at start-up, not when a player first reaches it.
+    CheckNamesInDevelopmentBuild();
 }
 }  // namespace lh
