@@ -26,7 +26,8 @@ std::vector<AskedName> AskedNames() {
         {K::Template, kCardTemplate},
         {K::Template, kCardPoolItem},
     };
-    for (int i = 1; i <= TemplateNames::BackgroundCount; ++i) out.push_back({K::Template, TemplateNames::Background(i)});
+    for (int i = 1; i <= TemplateNames::BackgroundCount; ++i)
+        out.push_back({K::Template, TemplateNames::Background(i)});
     return out;
 }
 

@@ -18,7 +18,8 @@
 #include "engine/scene/world.h"
 #include "level/autoplay.h"
 #include "level/level.h"
-#include "level/score_combo.h"
+#include "level/coin_bonus.h"
+#include "level/score_bonus_text.h"
 
 namespace lh {
 namespace {

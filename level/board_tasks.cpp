@@ -9,7 +9,7 @@
 #include "engine/ui/ui_build.h"
 #include "engine/scene/world.h"
 #include "level/level_board_view.h"
-#include "level/score_combo.h"
+#include "level/score_bonus_text.h"
 
 namespace lh {
 

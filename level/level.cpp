@@ -20,9 +20,10 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "level/board_tasks.h"
+#include "level/coin_bonus.h"
 #include "level/level_board_view.h"
 #include "level/level_end_dialogs.h"
-#include "level/score_combo.h"
+#include "level/score_bonus_text.h"
 
 namespace lh {
 
