@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/scene_names.h"
 #include "core/card_art.h"
 #include "engine/services/analytics.h"
 #include "engine/scene/camera.h"
@@ -283,9 +284,9 @@ void Main::CreateSharedDialogs() {
         Handle<lh::Dialog> Main::*slot;
     };
     static const Entry entries[] = {
-        {"Starting Form Options...", "Prefabs/formOptions", &Main::formOptions},
-        {"Starting Form Quit Game...", "Prefabs/formQuitGame", &Main::formQuitGame},
-        {"Starting Form Extras", "Prefabs/formExtras", &Main::formExtras},
+        {"Starting Form Options...", TemplateNames::FormOptions, &Main::formOptions},
+        {"Starting Form Quit Game...", TemplateNames::FormQuitGame, &Main::formQuitGame},
+        {"Starting Form Extras", TemplateNames::FormExtras, &Main::formExtras},
     };
     for (const Entry& e : entries) {
         Debug::Log(e.log);

@@ -1,6 +1,7 @@
 #include "app/shared_dialogs.h"
 
 #include "app/main_controller.h"
+#include "app/scene_names.h"
 #include "engine/base/localization.h"
 #include "engine/base/os.h"
 #include "engine/scene/world.h"
@@ -212,9 +213,9 @@ GameObject* BuildOptions(World&, GameObject* parent) {
 }  // namespace
 
 void RegisterSharedDialogs() {
-    Templates::Register("Prefabs/formQuitGame", BuildQuit);
-    Templates::Register("Prefabs/formExtras", BuildExtras);
-    Templates::Register("Prefabs/formOptions", BuildOptions);
+    Templates::Register(TemplateNames::FormQuitGame, BuildQuit);
+    Templates::Register(TemplateNames::FormExtras, BuildExtras);
+    Templates::Register(TemplateNames::FormOptions, BuildOptions);
 }
 
 }  // namespace lh

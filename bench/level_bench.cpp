@@ -8,6 +8,7 @@
 
 #include "alloc_counter.h"
 #include "app/main_controller.h"
+#include "app/play_profile.h"
 #include "program/program.h"
 #include "core/card_board.h"
 #include "engine/base/files.h"
@@ -17,7 +18,8 @@
 #include "engine/scene/world.h"
 #include "level/autoplay.h"
 #include "level/level.h"
-#include "level/score_combo.h"
+#include "level/coin_bonus.h"
+#include "level/score_bonus_text.h"
 
 namespace lh {
 namespace {

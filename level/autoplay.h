@@ -27,6 +27,4 @@ struct AutoplaySettings {
 // the progress). Leaves the scene on the end dialog.
 AutoplayResult Autoplay(World& world, const AutoplaySettings& settings = {});
 
-void RegisterLevelDriverCommands();
-
 }  // namespace lh

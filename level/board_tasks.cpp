@@ -1,5 +1,6 @@
 #include "level/board_tasks.h"
 
+#include "app/scene_names.h"
 #include "core/board_statistics.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
@@ -8,7 +9,7 @@
 #include "engine/ui/ui_build.h"
 #include "engine/scene/world.h"
 #include "level/level_board_view.h"
-#include "level/score_combo.h"
+#include "level/score_bonus_text.h"
 
 namespace lh {
 
@@ -76,10 +77,11 @@ int TaskCounter(TaskType type, const CoardBoardStatistics& stats) {
 BoardTask* BoardTask::NewTask(lh::TaskType _task) {
     BoardTasks* board = BoardTasks::instance;
     GameObject* parent = board && board->Panel ? board->Panel->Object() : nullptr;
-    GameObject* o = Templates::Instantiate("Prefabs/Task", parent);
+    GameObject* o = Templates::Instantiate(TemplateNames::Task, parent);
     auto* row = o ? o->GetComponent<BoardTask>() : nullptr;
     if (!row) {
-        Debug::LogError("\"Prefabs/Task\" could not be made; objective " + TaskTerm(_task) + " is not shown");
+        Debug::LogError(std::string("\"") + TemplateNames::Task + "\" could not be made; objective " + TaskTerm(_task) +
+                        " is not shown");
         if (o) World::Current().Destroy(o);
         return nullptr;
     }
@@ -286,7 +288,7 @@ void BoardTasks::FixedUpdate() {
 // ---- building ----
 
 void RegisterTaskTemplates() {
-    Templates::Register("Prefabs/Task", [](World& w, GameObject* parent) {
+    Templates::Register(TemplateNames::Task, [](World& w, GameObject* parent) {
         GameObject* o = w.CreateObject("Task", parent);
         auto* rect = o->AddComponent<RectTransform>();
         rect->SizeDelta = {BoardTasks::BoardWidth - 16, RowHeight};

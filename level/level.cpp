@@ -4,6 +4,8 @@
 
 #include "app/dialogs.h"
 #include "app/main_controller.h"
+#include "app/scene_flow.h"
+#include "app/scene_names.h"
 #include "core/card.h"
 #include "core/card_board.h"
 #include "core/level_files.h"
@@ -18,9 +20,10 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "level/board_tasks.h"
+#include "level/coin_bonus.h"
 #include "level/level_board_view.h"
 #include "level/level_end_dialogs.h"
-#include "level/score_combo.h"
+#include "level/score_bonus_text.h"
 
 namespace lh {
 
@@ -46,51 +49,6 @@ std::string NextSubLevel(const std::string& s) {
     return "f";
 }
 }  // namespace
-
-// ---- scene flow ----
-
-namespace {
-Task FadeBackIn() {
-    co_await NextFrame();
-    if (Main* m = Controller()) m->FadeOutBlack(nullptr);
-}
-}  // namespace
-
-void SceneFlow::Go(const std::string& scene) {
-    Main* m = Controller();
-    World& w = World::Current();
-    if (!SceneRegistry::Has(scene)) {
-        Debug::LogError("Scene '" + scene + "' is not part of this build");
-        return;
-    }
-    if (!m) {
-        w.LoadScene(scene);
-        return;
-    }
-    m->SetBlockedUITickCount(0.8f);
-    Handle<Main> handle(m);
-    m->FadeInBlack([handle, scene] {
-        World::Current().LoadScene(scene);
-        if (Main* c = handle.Get()) c->StartSequence(FadeBackIn());
-    });
-}
-
-// ---- the profile ----
-
-Player* EnsurePlayProfile() {
-    Main* m = Main::main();
-    if (!m) return nullptr;
-    if (Player* p = m->Player()) return p;
-    // Until the menus exist the game plays with a first profile, made on first start.
-    if (m->Config.UseOnlyEditorPlayer) {
-        m->EditorPlayer = std::make_shared<lh::Player>("Player");
-        return m->EditorPlayer.get();
-    }
-    m->SaveData.playerList.push_back(std::make_shared<lh::Player>("Player"));
-    m->SaveData.ActivePlayerIndex = static_cast<int>(m->SaveData.playerList.size()) - 1;
-    Debug::Log("A first profile was made for play");
-    return m->Player();
-}
 
 // ---- levels on disk ----
 
@@ -192,7 +150,7 @@ void Level::StartInterface() {
     GameObject* parent = board->BackgroundParent.Get();
     if (!parent) parent = board->Object();
     for (auto* old : std::vector<GameObject*>(parent->Children())) Object()->GetWorld().Destroy(old);
-    Templates::Instantiate("Prefabs/Backgrounds/bk" + std::to_string(board->Background), parent);
+    Templates::Instantiate(TemplateNames::Background(board->Background), parent);
 }
 
 Task Level::StartPlayLevel(float Delay) {
@@ -495,11 +453,11 @@ void Level::EndTurn() {
 
 void Level::Map() {
     if (CardBoard::TestingFromEditor) {
-        SceneFlow::Go("editor");
+        SceneFlow::Go(SceneNames::Editor);
         return;
     }
     if (Main* m = Controller()) m->Save();
-    SceneFlow::Go("cemetery");
+    SceneFlow::Go(SceneNames::Cemetery);
 }
 
 void Level::Options() {
@@ -508,7 +466,7 @@ void Level::Options() {
 
 void Level::Menu() { Dialogs::ShowDialog(formMenu.Get(), 0, ShowDialogEffect::Fade); }
 
-void Level::RestartLevel() { SceneFlow::Go("level"); }
+void Level::RestartLevel() { SceneFlow::Go(SceneNames::Level); }
 
 void Level::ShowInApp() { Debug::Log("The diamonds store is not part of this build yet"); }
 
@@ -516,11 +474,11 @@ void Level::MoreGold() {
     if (lh::Player* p = CurrentPlayer()) p->SaveData.Gold += 100;
 }
 
-void Level::Editor() { SceneFlow::Go("editor"); }
+void Level::Editor() { SceneFlow::Go(SceneNames::Editor); }
 
 void Level::Continue() {
     if (Main* m = Controller()) m->Save();
-    SceneFlow::Go("level");
+    SceneFlow::Go(SceneNames::Level);
 }
 
 }  // namespace lh

@@ -85,12 +85,4 @@ private:
     bool _completing = false;
 };
 
-// The profile that plays: the current one, or a first one made when there is none yet.
-Player* EnsurePlayProfile();
-
-// Scene changes of the game: fade to black, the new scene, fade back in.
-namespace SceneFlow {
-void Go(const std::string& scene);
-}  // namespace SceneFlow
-
 }  // namespace lh

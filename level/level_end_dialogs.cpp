@@ -1,6 +1,8 @@
 #include "level/level_end_dialogs.h"
 
 #include "app/main_controller.h"
+#include "app/scene_flow.h"
+#include "app/scene_names.h"
 #include "app/shared_dialogs.h"
 #include "core/card_board.h"
 #include "engine/services/analytics.h"
@@ -150,7 +152,7 @@ void formLevelFailed::Show() {
     Dialogs::ShowDialog(Object()->GetComponent<Dialog>());
 }
 
-void formLevelFailed::Retry() { SceneFlow::Go("level"); }
+void formLevelFailed::Retry() { SceneFlow::Go(SceneNames::Level); }
 
 // ---- mistake ----
 

@@ -2,7 +2,7 @@
 // The score and objective pieces of the level's heads-up display, built in one call by the level
 // scene builder, and the templates they spawn from.
 #include "level/board_tasks.h"
-#include "level/score_combo.h"
+#include "level/score_hud.h"
 
 namespace lh {
 

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/main_controller.h"
+#include "app/play_profile.h"
+#include "app/scene_flow.h"
+#include "app/scene_names.h"
 #include "app/shared_dialogs.h"
 #include "core/card_board.h"
 #include "engine/base/localization.h"
@@ -165,7 +168,7 @@ void Build(World& w) {
               {190, 76});
     Button* map = HudButton(lowerLeft->Object(), "btMap", "map", {130, 70}, {0, 0}, "button_orange", &Level::Map);
     // The story map is not part of every build.
-    map->Object()->SetActive(SceneRegistry::Has("cemetery"));
+    map->Object()->SetActive(SceneFlow::Has(SceneNames::Cemetery));
     Button* editor = HudButton(lowerLeft->Object(), "btEditor", "editor", {130, 170}, {0, 0}, "button_violet",
                                &Level::Editor);
     level->btEditor = editor->Object()->Ref();
@@ -190,11 +193,11 @@ GameObject* BuildBackground(World& w, GameObject* parent, int number) {
 }  // namespace
 
 void RegisterLevelScene() {
-    for (int i = 1; i <= 10; ++i)
-        Templates::Register("Prefabs/Backgrounds/bk" + std::to_string(i),
+    for (int i = 1; i <= TemplateNames::BackgroundCount; ++i)
+        Templates::Register(TemplateNames::Background(i),
                             [i](World& w, GameObject* parent) { return BuildBackground(w, parent, i); });
     RegisterLevelHudTemplates();
-    SceneRegistry::Register("level", Build);
+    SceneRegistry::Register(SceneNames::Level, Build);
 }
 
 }  // namespace lh

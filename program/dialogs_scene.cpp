@@ -3,6 +3,7 @@
 #include "program/dialogs_scene.h"
 
 #include "app/main_controller.h"
+#include "app/scene_names.h"
 #include "app/shared_dialogs.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/ui_build.h"
@@ -54,6 +55,6 @@ void Build(World& w) {
 }
 }  // namespace
 
-void RegisterDialogsScene() { SceneRegistry::Register("dialogs", Build); }
+void RegisterDialogsScene() { SceneRegistry::Register(SceneNames::Dialogs, Build); }
 
 }  // namespace lh

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/scene_flow.h"
+#include "app/scene_names.h"
 #include "engine/scene/input.h"
 #include "engine/gfx/particles.h"
 #include "engine/scene/scene_args.h"
@@ -70,7 +72,7 @@ public:
         if (Input::GetKeyDown(Key::LeftArrow) || Input::GetKeyDown(Key::PageUp)) next = (Page + pages - 1) % pages;
         if (next != Page) {
             SceneArgs::Set("page", std::to_string(next));
-            Object()->GetWorld().LoadScene("gallery");
+            SceneFlow::Swap(SceneNames::Gallery);
         }
     }
 };
@@ -175,6 +177,6 @@ void Build(World& w) {
 }
 }  // namespace
 
-void RegisterGalleryScene() { SceneRegistry::Register("gallery", Build); }
+void RegisterGalleryScene() { SceneRegistry::Register(SceneNames::Gallery, Build); }
 
 }  // namespace lh

@@ -2,11 +2,12 @@
 #include "program/dialogs_scene.h"
 #include "program/driver_commands.h"
 #include "program/program.h"
+#include "app/name_check.h"
 #include "app/shared_dialogs.h"
 #include "program/card_driver_commands.h"
+#include "program/level_driver_commands.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
-#include "level/autoplay.h"
 #include "level/level_scene.h"
 #include "program/sandbox_scene.h"
 #include "program/widgets_scene.h"
@@ -23,5 +24,7 @@ void RegisterGame() {
     RegisterCardDriverCommands();
     RegisterLevelScene();
     RegisterLevelDriverCommands();
+    // A name nobody registers shows at start-up, not when a player first reaches it.
+    CheckNamesInDevelopmentBuild();
 }
 }  // namespace lh

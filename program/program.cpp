@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/scene_names.h"
 #include "engine/services/analytics.h"
 #include "engine/driver/driver.h"
 #include "engine/base/files.h"
@@ -94,7 +95,7 @@ int RunWorld(World& world, const Options& options) {
         window.Width = options.Window->Width;
         window.Height = options.Window->Height;
     }
-    std::string scene = options.Scene.value_or("level");
+    std::string scene = options.Scene.value_or(SceneNames::Level);
     if (options.Screenshot) {
         // No display is needed or wanted: SDL's dummy video driver and the software renderer.
         setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scene_names.h"
 #include "engine/base/log.h"
 #include "engine/scene/physics.h"
 #include "engine/gfx/sprite.h"
@@ -81,6 +82,6 @@ void Build(World& w) {
 }
 }  // namespace
 
-void RegisterSandboxScene() { SceneRegistry::Register("sandbox", Build); }
+void RegisterSandboxScene() { SceneRegistry::Register(SceneNames::Sandbox, Build); }
 
 }  // namespace lh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/scene_names.h"
 #include "core/card.h"
 #include "core/card_board.h"
 #include "engine/base/log.h"
@@ -191,7 +192,7 @@ void Build(World& w) {
 
 void RegisterTableScene() {
     RegisterCardTemplate();
-    SceneRegistry::Register("table", Build);
+    SceneRegistry::Register(SceneNames::Table, Build);
 }
 
 }  // namespace lh

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/scene_names.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/ui_build.h"
 #include "engine/ui/ui_layout.h"
@@ -275,6 +276,6 @@ void Build(World& w) {
 
 }  // namespace
 
-void RegisterWidgetsScene() { SceneRegistry::Register("widgets", Build); }
+void RegisterWidgetsScene() { SceneRegistry::Register(SceneNames::Widgets, Build); }
 
 }  // namespace lh

@@ -11,6 +11,7 @@
 #include "engine/audio/sound.h"
 #include "engine/ui/ui_build.h"
 #include "engine/scene/world.h"
+#include "level/coin_bonus.h"
 #include "level/level_board_view.h"
 #include "level/level_hud.h"
 

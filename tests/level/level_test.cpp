@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/play_profile.h"
 #include "program/program.h"
 #include "core/card.h"
 #include "core/card_board.h"

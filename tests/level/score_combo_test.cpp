@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "level/coin_bonus.h"
+#include "level/diamond_bonus_text.h"
+#include "level/gold_diamond_use.h"
 #include "level/level_fixture.h"
+#include "level/score_bonus_text.h"
 
 namespace lh::test {
 namespace {

@@ -1,0 +1,25 @@
+#include "app/play_profile.h"
+
+#include <memory>
+
+#include "app/main_controller.h"
+#include "engine/base/log.h"
+
+namespace lh {
+
+Player* EnsurePlayProfile() {
+    Main* m = Main::main();
+    if (!m) return nullptr;
+    if (Player* p = m->Player()) return p;
+    // Until the menus exist the game plays with a first profile, made on first start.
+    if (m->Config.UseOnlyEditorPlayer) {
+        m->EditorPlayer = std::make_shared<lh::Player>("Player");
+        return m->EditorPlayer.get();
+    }
+    m->SaveData.playerList.push_back(std::make_shared<lh::Player>("Player"));
+    m->SaveData.ActivePlayerIndex = static_cast<int>(m->SaveData.playerList.size()) - 1;
+    Debug::Log("A first profile was made for play");
+    return m->Player();
+}
+
+}  // namespace lh

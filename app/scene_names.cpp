@@ -1,0 +1,34 @@
+#include "app/scene_names.h"
+
+#include "core/card.h"
+
+namespace lh {
+
+std::vector<AskedName> AskedNames() {
+    using K = AskedName::Kind;
+    std::vector<AskedName> out = {
+        {K::Scene, SceneNames::Level},
+        {K::Scene, SceneNames::Table},
+        {K::Scene, SceneNames::Gallery},
+        {K::Scene, SceneNames::Sandbox},
+        {K::Scene, SceneNames::Widgets},
+        {K::Scene, SceneNames::Dialogs},
+        {K::Scene, SceneNames::Editor, true},
+        {K::Scene, SceneNames::Cemetery, true},
+        {K::Template, TemplateNames::FormOptions},
+        {K::Template, TemplateNames::FormQuitGame},
+        {K::Template, TemplateNames::FormExtras},
+        {K::Template, TemplateNames::ScoreBonusText},
+        {K::Template, TemplateNames::CoinBonus},
+        {K::Template, TemplateNames::GoldDiamondUse},
+        {K::Template, TemplateNames::DiamondBonus},
+        {K::Template, TemplateNames::Task},
+        {K::Template, kCardTemplate},
+        {K::Template, kCardPoolItem},
+    };
+    for (int i = 1; i <= TemplateNames::BackgroundCount; ++i)
+        out.push_back({K::Template, TemplateNames::Background(i)});
+    return out;
+}
+
+}  // namespace lh
