@@ -62,8 +62,8 @@ namespace SortingLayers {
 const std::vector<std::string>& Names();
 // The layer's place in the order; an unknown name answers 0 ("Default") and logs once.
 int IdOf(std::string_view name);
-// Appends a layer in front of the existing ones (no effect when it exists).
-void Add(const std::string& name);
+// Appends a layer in front of the existing ones (no effect when it exists); returns its place.
+int Add(const std::string& name);
 }  // namespace SortingLayers
 
 struct DrawKey {
