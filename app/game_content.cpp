@@ -4,6 +4,8 @@
 #include "engine/base/log.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/ui_render.h"
+#include "engine/net/http.h"
+#include "engine/ui/ui_build.h"
 
 namespace lh {
 
@@ -23,7 +25,14 @@ void RegisterGameContent() {
         Debug::LogError("Sorting layers registered out of place");
     Ui::SetInlineSprite(0, "icon_gold");
     Ui::SetInlineSprite(2, "icon_diamond");
+    Ui::SetWidgetPictures({.ToggleBackground = "base_yellow",
+                           .Checkmark = "tick",
+                           .SliderTrack = "base",
+                           .SliderFill = "base_blue",
+                           .SliderHandle = "button_round",
+                           .InputField = "base"});
     SetSimulatedProducts(GameStoreProducts());
+    Http::SetAppName("LanternHollow");
 }
 
 }  // namespace lh

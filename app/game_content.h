@@ -1,7 +1,7 @@
 #pragma once
 // The game's words the engine needs: its sounds and music, its sorting layers,
-// the icons of <sprite=N> in labels, the default pictures of the engine's
-// widgets and the products of the simulated store. The program registers
+// the icons of <sprite=N> in labels, the pictures of the engine's built
+// widgets, the products of the simulated store and its name on the web. The program registers
 // them at start-up before sound and services start; tests that run the game
 // do the same. Calling it again changes nothing.
 #include <vector>

@@ -7,11 +7,12 @@
 #include "engine/base/log.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/ui_render.h"
+#include "engine/ui/ui_build.h"
 
 namespace lh {
 namespace {
 
-TEST(GameContent, RegistersLayersIconsAndStoreProducts) {
+TEST(GameContent, RegistersLayersIconsPicturesAndStoreProducts) {
     Debug::SetEchoToStderr(false);
     Debug::ClearCaptured();
     RegisterGameContent();
@@ -22,6 +23,7 @@ TEST(GameContent, RegistersLayersIconsAndStoreProducts) {
     EXPECT_EQ(Ui::InlineSprite(0), "icon_gold");
     EXPECT_EQ(Ui::InlineSprite(2), "icon_diamond");
     EXPECT_EQ(Ui::InlineSprite(1), "");
+    EXPECT_EQ(Ui::CurrentWidgetPictures().Checkmark, "tick");
     SimulatedPurchases store;
     ASSERT_EQ(store.Products().size(), 3u);
     EXPECT_EQ(store.LocalizedPrice("diamonds_1500"), "$2.99");
