@@ -249,6 +249,21 @@ TEST_F(SoundTest, UnknownNamesAreLoggedOnceAndStaySilent) {
     EXPECT_EQ(Sound::CurrentPlaylist(), "");
 }
 
+TEST_F(SoundTest, PlaysTheCatalogueAsRegisteredAtInit) {
+    InitDevice();
+    // Registered too late for this run: unknown until the next Init.
+    Synth::RegisterGroup({"late", {"late"}, true, Hum});
+    Sound::Play("late");
+    EXPECT_FALSE(Sound::WasPlayed("late"));
+    Sound::Shutdown();
+    // The clips kept from the first run no longer match: they are made again.
+    InitDevice();
+    Sound::Play("late");
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("late"), 1.0f);
+    Sound::Play("hum", 0.5f);
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("hum"), 0.5f);
+}
+
 TEST_F(SoundTest, PlaylistsCrossFadeAndFollowTheirVolumes) {
     InitSilent();
     Sound::SetPlaylistVolume(0.8f);
