@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "alloc_counter.h"
+#include "app/game_content.h"
 #include "app/main_controller.h"
 #include "app/play_profile.h"
 #include "program/program.h"
@@ -32,6 +33,7 @@ struct LevelBench {
         dir = (std::filesystem::temp_directory_path() / "lh-bench-level").string();
         std::filesystem::remove_all(dir);
         Files::SetDataDir(dir);
+        RegisterGameContent();
         Sound::Init({.Output = SoundOutput::Silent});
         static bool registered = false;
         if (!registered) RegisterGame();

@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include "app/game_content.h"
 #include "app/main_controller.h"
 
 #include <cstdio>
@@ -138,6 +139,7 @@ int RunProgram(int argc, char** argv) {
     if (options.Level) SceneArgs::Set("level", std::to_string(*options.Level));
 
     LoadTerms();
+    RegisterGameContent();  // the engine plays and sells only what is registered before it starts
     RegisterGame();
     World world;
     InstallEngineServices(world, {.Sound = !options.Headless && !options.Screenshot,

@@ -16,10 +16,12 @@
 namespace lh::Sound {
 namespace {
 
-// Clips made once per process: a second Init (tests, a device reopened) reuses them.
+// Clips made once per process: a second Init (tests, a device reopened) reuses
+// them while the catalogue is the same.
 struct Library {
-    std::vector<std::vector<Synth::Pcm>> Groups;  // indexed like Synth::Groups(), then by variation
-    std::vector<Synth::Pcm> Tracks;              // indexed like Synth::MusicTracks()
+    Synth::Catalogue Made;                       // what the clips were made from
+    std::vector<std::vector<Synth::Pcm>> Groups;  // indexed like Made.Groups, then by variation
+    std::vector<Synth::Pcm> Tracks;              // indexed like Made.Tracks
 };
 
 struct Voice {
@@ -54,6 +56,8 @@ struct State {
     bool Device = false;
     bool Ready = false;
     SoundSettings Settings;
+    // The catalogue as registered at Init: the workers and every lookup use this copy.
+    std::shared_ptr<const Synth::Catalogue> Catalogue;
 
     std::shared_ptr<Library> Cache;
     std::shared_ptr<Library> Building;
@@ -94,37 +98,30 @@ void ReportOnce(const std::string& text) {
     if (S().Reported.insert(text).second) Debug::LogError(text);
 }
 
-int GroupIndex(std::string_view name) {
-    const auto& groups = Synth::Groups();
-    for (size_t i = 0; i < groups.size(); ++i)
-        if (groups[i].Name == name) return static_cast<int>(i);
-    return -1;
-}
+// Before the first Init the registered catalogue stands in.
+const Synth::Catalogue& Cat() { return S().Catalogue ? *S().Catalogue : Synth::Registered(); }
 
-int TrackIndex(std::string_view name) {
-    const auto& tracks = Synth::MusicTracks();
-    for (size_t i = 0; i < tracks.size(); ++i)
-        if (tracks[i] == name) return static_cast<int>(i);
-    return -1;
-}
+int GroupIndex(std::string_view name) { return Cat().GroupIndex(name); }
+int TrackIndex(std::string_view name) { return Cat().TrackIndex(name); }
 
 // ---- warm-up ----
 
 void Work() {
     State& s = S();
-    const int trackCount = static_cast<int>(Synth::MusicTracks().size());
+    const Synth::Catalogue& made = s.Building->Made;
+    const int trackCount = static_cast<int>(made.Tracks.size());
     for (;;) {
         int job = s.NextJob.fetch_add(1);
         if (job >= s.JobCount || s.Cancel.load()) return;
         // The long music jobs go first so the workers finish together.
         if (job < trackCount) {
             size_t t = static_cast<size_t>(job);
-            s.Building->Tracks[t] = Synth::MakeMusic(Synth::MusicTracks()[t]);
+            s.Building->Tracks[t] = made.MakeMusic(made.Tracks[t].Name);
         } else {
             size_t g = static_cast<size_t>(job - trackCount);
-            const Synth::GroupRecipe& recipe = Synth::Groups()[g];
+            const Synth::GroupRecipe& recipe = made.Groups[g];
             for (size_t v = 0; v < recipe.Variations.size(); ++v)
-                s.Building->Groups[g].push_back(Synth::MakeEffect(recipe.Name, static_cast<int>(v)));
+                s.Building->Groups[g].push_back(made.MakeEffect(recipe.Name, static_cast<int>(v)));
         }
         s.JobsDone.fetch_add(1);
     }
@@ -133,9 +130,10 @@ void Work() {
 void StartWorkers() {
     State& s = S();
     s.Building = std::make_shared<Library>();
-    s.Building->Groups.resize(Synth::Groups().size());
-    s.Building->Tracks.resize(Synth::MusicTracks().size());
-    s.JobCount = static_cast<int>(Synth::Groups().size() + Synth::MusicTracks().size());
+    s.Building->Made = *s.Catalogue;
+    s.Building->Groups.resize(s.Catalogue->Groups.size());
+    s.Building->Tracks.resize(s.Catalogue->Tracks.size());
+    s.JobCount = static_cast<int>(s.Catalogue->Groups.size() + s.Catalogue->Tracks.size());
     s.NextJob = 0;
     s.JobsDone = 0;
     s.Cancel = false;
@@ -200,7 +198,7 @@ int ToMixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_
 void Start(size_t group, int variation, float factor) {
     State& s = S();
     if (!s.Ready) return;
-    const Synth::GroupRecipe& recipe = Synth::Groups()[group];
+    const Synth::GroupRecipe& recipe = Cat().Groups[group];
     size_t chosen = variation >= 0 ? static_cast<size_t>(variation) : s.NextVariation[group]++ % recipe.Variations.size();
     s.History.push_back({recipe.Name, recipe.Variations[chosen], factor, s.Clock});
     if (s.History.size() > MaxHistory) s.History.erase(s.History.begin());
@@ -265,8 +263,8 @@ float Approach(float value, float target, float rate, float dt) {
 
 void ResetMixState() {
     State& s = S();
-    s.GroupVolumes.assign(Synth::Groups().size(), 1.0f);
-    s.NextVariation.assign(Synth::Groups().size(), 0);
+    s.GroupVolumes.assign(Cat().Groups.size(), 1.0f);
+    s.NextVariation.assign(Cat().Groups.size(), 0);
     s.Master = s.Playlist = 1.0f;
     s.Fader = s.FaderTarget = 1.0f;
     s.FaderRate = 0.0f;
@@ -288,6 +286,7 @@ bool Init(const SoundSettings& settings) {
         Debug::LogError("Sound: Init called twice; the first one stands");
         return s.Device;
     }
+    s.Catalogue = std::make_shared<const Synth::Catalogue>(Synth::Registered());
     ResetMixState();
     s.Settings = settings;
     s.Device = false;
@@ -307,7 +306,7 @@ bool Init(const SoundSettings& settings) {
     s.Initialized = true;
     if (!s.Device) {
         s.Ready = true;  // nothing to make: silent plays are only recorded
-    } else if (s.Cache && settings.ReuseClips) {
+    } else if (s.Cache && settings.ReuseClips && s.Cache->Made == *s.Catalogue) {
         Install();
         s.Ready = true;
     } else {
@@ -398,7 +397,7 @@ void Play(std::string_view group, float volumeFactor, std::string_view variation
         ReportOnce("Sound group not found: " + std::string(group));
         return;
     }
-    const Synth::GroupRecipe& recipe = Synth::Groups()[static_cast<size_t>(index)];
+    const Synth::GroupRecipe& recipe = Cat().Groups[static_cast<size_t>(index)];
     int chosen = -1;
     if (!variation.empty()) {
         auto it = std::find(recipe.Variations.begin(), recipe.Variations.end(), variation);
@@ -442,7 +441,7 @@ void SetGroupVolume(std::string_view group, float volume) {
         ReportOnce("Sound group not found: " + std::string(group));
         return;
     }
-    if (s.GroupVolumes.empty()) s.GroupVolumes.assign(Synth::Groups().size(), 1.0f);
+    if (s.GroupVolumes.empty()) s.GroupVolumes.assign(Cat().Groups.size(), 1.0f);
     s.GroupVolumes[static_cast<size_t>(index)] = Clamp01(volume);
     if (s.Device)
         for (const Voice& v : s.Voices) Mix_Volume(v.Channel, ToMixVolume(VoiceVolume(v)));

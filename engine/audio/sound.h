@@ -1,8 +1,9 @@
 #pragma once
 // The sound manager: named sound groups with variations, and music playlists,
-// on SDL_mixer. Clips come from the synthesizer (engine/synth.h), made by
-// worker threads at Init; until they are ready, plays are dropped silently
-// (a requested playlist waits and starts when ready).
+// on SDL_mixer. It plays what the game registered in the synthesizer's
+// catalogue (engine/audio/synth.h) before Init; the clips are made by worker
+// threads at Init, and until they are ready plays are dropped silently (a
+// requested playlist waits and starts when ready).
 //
 // Volumes: a voice plays at master x group volume x volume factor x its fade,
 // clamped to 0..1; music at playlist volume x the playlists' fader x its
@@ -64,7 +65,7 @@ void SetMasterVolume(float volume);
 float PlaylistVolume();
 void SetPlaylistVolume(float volume);
 
-// Cross-fades to a playlist (the music tracks: "map", "level"); the same one again is a no-op.
+// Cross-fades to a playlist (a registered music track); the same one again is a no-op.
 void PlayPlaylist(std::string_view name, float fadeSeconds = 1.0f);
 void StopPlaylist(float fadeSeconds = 1.0f);
 // Moves the fader of all playlists to a volume over a time.

@@ -1,14 +1,14 @@
 #pragma once
-// Our own synthesizer: every sound effect and music track of the game is made
-// here from code, at start-up, into 16-bit stereo PCM at 44.1 kHz. Pure code,
+// Our own synthesizer: sound effects and music tracks are made from code, at
+// start-up, into 16-bit stereo PCM at 44.1 kHz. Pure code,
 // no SDL. Everything is deterministic: recipes use fixed seeds, so the same
 // build always makes the same bytes.
 //
 // Building blocks work on a float stereo Buffer: voices (tones, plucked
 // strings, FM bells and marimbas) are mixed in, then whole-buffer effects
 // (filters, echo, reverb, fades, normalisation) shape it, and ToPcm finishes.
-// The catalogue at the bottom names every sound group the game plays and the
-// music tracks; the sound manager reads its names from there.
+// The recipes themselves belong to the game, which registers them in the
+// catalogue at the bottom; the sound manager plays only what is there.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -165,19 +165,48 @@ Pcm ToPcm(const Buffer& buffer, bool loops = false);
 std::vector<uint8_t> WavBytes(const Pcm& pcm);
 bool WriteWav(const std::string& path, const Pcm& pcm);
 
-// Every sound group the game plays: its variation names and whether it loops.
+// The catalogue: effect groups (named variations, each made by a maker) and
+// music tracks (one playlist each). The game registers its sounds at start-up,
+// before Sound::Init; the manager makes its clips from what is registered then.
+// Makers run on worker threads: they must be pure code and deterministic.
+using EffectMaker = Pcm (*)(int variation);
+using MusicMaker = Pcm (*)();
+
 struct GroupRecipe {
     std::string Name;
     std::vector<std::string> Variations;  // never empty
     bool Loops = false;
+    EffectMaker Make = nullptr;
+    bool operator==(const GroupRecipe&) const = default;
 };
-const std::vector<GroupRecipe>& Groups();
-const GroupRecipe* FindGroup(std::string_view name);
-// The clip of one variation; an empty clip for an unknown group or index.
-Pcm MakeEffect(std::string_view group, int variation);
 
-// Music tracks (each one playlist of the same name): "map" and "level".
-const std::vector<std::string>& MusicTracks();
-Pcm MakeMusic(std::string_view track);
+struct TrackRecipe {
+    std::string Name;
+    MusicMaker Make = nullptr;
+    bool operator==(const TrackRecipe&) const = default;
+};
+
+struct Catalogue {
+    std::vector<GroupRecipe> Groups;
+    std::vector<TrackRecipe> Tracks;
+    // Index in Groups or Tracks; -1 when unknown.
+    int GroupIndex(std::string_view name) const;
+    int TrackIndex(std::string_view name) const;
+    const GroupRecipe* FindGroup(std::string_view name) const;
+    // The clip of one variation; an empty clip for an unknown group or index.
+    Pcm MakeEffect(std::string_view group, int variation) const;
+    // An empty clip for an unknown track.
+    Pcm MakeMusic(std::string_view track) const;
+    bool operator==(const Catalogue&) const = default;
+};
+
+// The registered sounds (empty until something registers).
+const Catalogue& Registered();
+// Adds a group or a track, or replaces the one of the same name; a group
+// without variations or either without a maker is refused with an error.
+void RegisterGroup(GroupRecipe recipe);
+void RegisterTrack(TrackRecipe recipe);
+// Replaces everything at once (tests bring their own and put the old one back).
+void SetCatalogue(Catalogue catalogue);
 
 }  // namespace lh::Synth

@@ -132,7 +132,7 @@ inline std::string Get(std::string_view term) { return Table().Get(term); }
 inline std::string Format(std::string_view term, std::initializer_list<std::string> args) {
     return Table().Format(term, args);
 }
-// Format("roundnumber", 2, 3): numbers and texts, each turned into text.
+// Format("term", 2, "b"): numbers and texts, each turned into text.
 template <class... Args>
     requires(sizeof...(Args) > 0)
 std::string Format(std::string_view term, const Args&... args) {

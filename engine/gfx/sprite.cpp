@@ -109,7 +109,7 @@ std::string DefaultResourceDir() { return Files::ResourceDir(); }
 
 namespace {
 std::vector<std::string>& LayerNames() {
-    static std::vector<std::string> names{"Default", "CanvasMain", "CemeteryFront"};
+    static std::vector<std::string> names{"Default"};  // the game adds its own in front
     return names;
 }
 }  // namespace
@@ -127,9 +127,12 @@ int IdOf(std::string_view name) {
     return 0;
 }
 
-void Add(const std::string& name) {
+int Add(const std::string& name) {
     auto& names = LayerNames();
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it != names.end()) return static_cast<int>(it - names.begin());
+    names.push_back(name);
+    return static_cast<int>(names.size() - 1);
 }
 }  // namespace SortingLayers
 

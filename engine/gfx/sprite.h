@@ -7,7 +7,7 @@
 // order of SortingLayers::Names), then sorting order, then world z (a smaller z is in front,
 // so it is drawn later), then the order of the hierarchy.
 //
-// A card's turn about its vertical axis is drawn as a squash: the x extent is multiplied by
+// A turn about the vertical axis is drawn as a squash: the x extent is multiplied by
 // |cos(world y angle)| and the y extent by |cos(world x angle)|; past 90 degrees the sprite
 // shows its back (FacingBack), which the owner uses to swap faces.
 #include <array>
@@ -62,8 +62,8 @@ namespace SortingLayers {
 const std::vector<std::string>& Names();
 // The layer's place in the order; an unknown name answers 0 ("Default") and logs once.
 int IdOf(std::string_view name);
-// Appends a layer in front of the existing ones (no effect when it exists).
-void Add(const std::string& name);
+// Appends a layer in front of the existing ones (no effect when it exists); returns its place.
+int Add(const std::string& name);
 }  // namespace SortingLayers
 
 struct DrawKey {
@@ -111,7 +111,7 @@ public:
 
     float Alpha() const { return Tint.a; }
     void SetAlpha(float a) { Tint.a = a; }
-    // Past 90 degrees of turn about y (or x): the back of the card faces the viewer.
+    // Past 90 degrees of turn about y (or x): the back faces the viewer.
     bool FacingBack() const;
     // The unsquashed size in local units (Size, else the picture's, else a placeholder size).
     Vec2 LocalSize() const;

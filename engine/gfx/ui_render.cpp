@@ -17,7 +17,7 @@ namespace lh {
 namespace {
 
 std::map<int, std::string>& InlineSprites() {
-    static std::map<int, std::string> names{{0, "icon_gold"}, {2, "icon_diamond"}};
+    static std::map<int, std::string> names;  // the game sets them
     return names;
 }
 

@@ -72,7 +72,7 @@ private:
 };
 
 namespace Ui {
-// The atlas picture shown for <sprite=N> in labels; 0 is the gold coin, 2 the diamond.
+// The atlas picture shown for <sprite=N> in labels, set by the game; an unset index shows nothing.
 void SetInlineSprite(int index, std::string spriteName);
 const std::string& InlineSprite(int index);
 // The real text measurer (the text module) for layouts, content fitters and carets.

@@ -46,7 +46,9 @@ struct HttpState {
     CURLM* Multi = nullptr;
     // Every request not yet delivered, in the order they were made.
     std::vector<HttpRequestPtr> Requests;
-    std::string UserAgent = std::string("LanternHollow/") + LH_VERSION;
+    std::string AppName = "lh-engine";  // the game sets its own
+    std::string AppVersion = LH_VERSION;
+    std::string UserAgent = AppName + "/" + AppVersion;
     bool Polling = false;
     ~HttpState();
 };
@@ -312,7 +314,15 @@ void CancelSceneRequests() {
 void Shutdown() { ShutdownState(State()); }
 
 void SetAppVersion(std::string_view version) {
-    State().UserAgent = "LanternHollow/" + std::string(version);
+    HttpState& s = State();
+    s.AppVersion = std::string(version);
+    s.UserAgent = s.AppName + "/" + s.AppVersion;
+}
+
+void SetAppName(std::string_view name) {
+    HttpState& s = State();
+    s.AppName = std::string(name);
+    s.UserAgent = s.AppName + "/" + s.AppVersion;
 }
 
 }  // namespace Http

@@ -97,8 +97,9 @@ void CancelSceneRequests();
 // Aborts everything and releases libcurl; a later request starts it again.
 void Shutdown();
 
-// The version in the User-Agent "LanternHollow/<version>".
+// The User-Agent is "<name>/<version>"; the game sets both.
 void SetAppVersion(std::string_view version);
+void SetAppName(std::string_view name);
 
 // For timed sequences: co_await Http::Reply(request); then read request->Reply().
 inline WaitUntil Reply(HttpRequestPtr request) {

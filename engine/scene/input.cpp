@@ -266,7 +266,7 @@ void World::ProcessInput() {
             }
         }
     }
-    // Objects move under a still pointer (cards fly in): keep the hover honest.
+    // Objects move under a still pointer (tweens carry them): keep the hover honest.
     if (queue.empty() && Tween::ActiveCount() > 0) UpdateHover(*this, s.Pointer);
     // Reuse the buffer so a steady stream of events does not allocate.
     queue.clear();

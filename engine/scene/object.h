@@ -155,7 +155,7 @@ public:
     bool IsChildOf(const GameObject* ancestor) const;
 
     // Transform. Rotations are Euler angles in degrees; world conversions use the rotation
-    // about z and keep the x and y angles for drawing (a card's turn is a squash).
+    // about z and keep the x and y angles for drawing (a turn about y is a squash).
     Vec3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vec3 p) { _localPosition = p; }
     Vec3 LocalEulerAngles() const { return _localEuler; }

@@ -1,5 +1,5 @@
 #pragma once
-// Arguments for the next scene to be built: the command line (--level 3) and the driver's
+// Arguments for the next scene to be built: the command line and the driver's
 // load command put them here; scene builders read them.
 #include <optional>
 #include <string>

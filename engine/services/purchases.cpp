@@ -18,10 +18,17 @@ void OfflinePurchases::Purchase(std::string_view productId, PurchaseCallback don
     Answer(done, productId, false, "unavailable");
 }
 
-SimulatedPurchases::SimulatedPurchases()
-    : SimulatedPurchases({{"diamonds_500", "500 Diamonds", "$0.99"},
-                          {"diamonds_1500", "1500 Diamonds", "$2.99"},
-                          {"diamonds_5000", "5000 Diamonds", "$7.99"}}) {}
+namespace {
+std::vector<StoreProduct>& HandedProducts() {
+    static std::vector<StoreProduct> products;
+    return products;
+}
+}  // namespace
+
+void SetSimulatedProducts(std::vector<StoreProduct> products) { HandedProducts() = std::move(products); }
+const std::vector<StoreProduct>& SimulatedProducts() { return HandedProducts(); }
+
+SimulatedPurchases::SimulatedPurchases() : SimulatedPurchases(SimulatedProducts()) {}
 
 SimulatedPurchases::SimulatedPurchases(std::vector<StoreProduct> products) : _products(std::move(products)) {}
 

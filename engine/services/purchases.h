@@ -1,8 +1,9 @@
 #pragma once
-// The platform's in-app purchase service, as the diamond offers see it. The
+// The platform's in-app purchase service, as the game's offers see it. The
 // desktop build has no store: the offline service is unavailable and every
 // purchase fails with "unavailable". The simulated store sells pretend
-// products that complete or fail on demand, for tests and the demo option.
+// products that complete or fail on demand, for tests and the demo option;
+// the game hands it its products with SetSimulatedProducts at start-up.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ public:
     // after DelaySeconds of Update.
     enum class Mode { Manual, CompleteAfterDelay, FailAfterDelay };
 
-    SimulatedPurchases();  // three diamond packs
+    SimulatedPurchases();  // the products handed over by SetSimulatedProducts
     explicit SimulatedPurchases(std::vector<StoreProduct> products);
 
     bool Available() const override { return true; }
@@ -82,6 +83,10 @@ private:
     PurchaseCallback _pendingDone;
     float _elapsed = 0;
 };
+
+// What a default SimulatedPurchases sells (nothing until the game sets it).
+void SetSimulatedProducts(std::vector<StoreProduct> products);
+const std::vector<StoreProduct>& SimulatedProducts();
 
 // The service the game uses; SetPurchases(nullptr) goes back to the offline
 // one. The installed object is not owned.

@@ -20,6 +20,16 @@ RectTransform* CreateRect(GameObject* parent, std::string name, Vec2 position, V
     return rt;
 }
 
+namespace {
+WidgetPictures& Pictures() {
+    static WidgetPictures pictures;
+    return pictures;
+}
+}  // namespace
+
+void SetWidgetPictures(WidgetPictures pictures) { Pictures() = std::move(pictures); }
+const WidgetPictures& CurrentWidgetPictures() { return Pictures(); }
+
 Image* CreateImage(GameObject* parent, std::string name, Vec2 position, Vec2 size, std::string sprite, Color color) {
     auto* img = CreateRect(parent, std::move(name), position, size)->Object()->AddComponent<Image>();
     img->Sprite = std::move(sprite);
@@ -53,10 +63,10 @@ Image* CreateShade(GameObject* parent, std::string name, Color color) {
 
 Toggle* CreateToggle(GameObject* parent, std::string name, Vec2 position, Vec2 size, ToggleGroup* group) {
     RectTransform* root = CreateRect(parent, std::move(name), position, size);
-    Image* bg = CreateImage(root->Object(), "Background", {0, 0}, size, "base_yellow");
+    Image* bg = CreateImage(root->Object(), "Background", {0, 0}, size, Pictures().ToggleBackground);
     bg->Sliced = true;
     bg->Transform()->Stretch();
-    Image* check = CreateImage(bg->Object(), "Checkmark", {0, 0}, size * 0.9f, "tick");
+    Image* check = CreateImage(bg->Object(), "Checkmark", {0, 0}, size * 0.9f, Pictures().Checkmark);
     check->PreserveAspect = true;
     check->RaycastTarget = false;
     auto* t = root->Object()->AddComponent<Toggle>();
@@ -67,17 +77,17 @@ Toggle* CreateToggle(GameObject* parent, std::string name, Vec2 position, Vec2 s
 }
 
 Slider* CreateSlider(GameObject* parent, std::string name, Vec2 position, Vec2 size, float minValue, float maxValue) {
-    Image* track = CreateImage(parent, std::move(name), position, size, "base", Color::Hex(0xD9C7A8FF));
+    Image* track = CreateImage(parent, std::move(name), position, size, Pictures().SliderTrack, Color::Hex(0xD9C7A8FF));
     track->Sliced = true;
     RectTransform* area = CreateRect(track->Object(), "Fill Area", {0, 0}, {0, 0});
     area->Stretch();
-    Image* fill = CreateImage(area->Object(), "Fill", {0, 0}, {0, 0}, "base_blue");
+    Image* fill = CreateImage(area->Object(), "Fill", {0, 0}, {0, 0}, Pictures().SliderFill);
     fill->Sliced = true;
     fill->RaycastTarget = false;
     fill->Transform()->Stretch();
     RectTransform* slide = CreateRect(track->Object(), "Handle Slide Area", {0, 0}, {0, 0});
     slide->Stretch();
-    Image* handle = CreateImage(slide->Object(), "Handle", {0, 0}, {size.y, 0}, "button_round");
+    Image* handle = CreateImage(slide->Object(), "Handle", {0, 0}, {size.y, 0}, Pictures().SliderHandle);
     auto* s = track->Object()->AddComponent<Slider>();
     s->TargetGraphic = handle;
     s->FillRect = fill->Transform();
@@ -105,7 +115,7 @@ ScrollRect* CreateScrollView(GameObject* parent, std::string name, Vec2 position
 }
 
 InputField* CreateInputField(GameObject* parent, std::string name, Vec2 position, Vec2 size, std::string placeholder) {
-    Image* bg = CreateImage(parent, std::move(name), position, size, "base");
+    Image* bg = CreateImage(parent, std::move(name), position, size, Pictures().InputField);
     bg->Sliced = true;
     bg->Sliced = true;
     TextLabel* text = CreateText(bg->Object(), "Text", "", {0, 0}, size, size.y * 0.5f);

@@ -13,6 +13,16 @@ namespace lh {
 class World;
 
 namespace Ui {
+// The atlas pictures the builders give toggles, sliders and text fields, set by the game; an
+// empty name is a flat rectangle.
+struct WidgetPictures {
+    std::string ToggleBackground, Checkmark;
+    std::string SliderTrack, SliderFill, SliderHandle;
+    std::string InputField;
+};
+void SetWidgetPictures(WidgetPictures pictures);
+const WidgetPictures& CurrentWidgetPictures();
+
 GameObject* CreateCanvas(World& world, std::string name, int sortingOrder = 0);
 RectTransform* CreateRect(GameObject* parent, std::string name, Vec2 position, Vec2 size);
 Image* CreateImage(GameObject* parent, std::string name, Vec2 position, Vec2 size, std::string sprite = "",

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/game_content.h"
 #include "app/save_data.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
@@ -25,6 +26,7 @@ struct LevelHudFixture : ::testing::Test {
     LevelHud hud;
 
     void SetUp() override {
+        RegisterGameContent();
         Sound::Init({.Output = SoundOutput::Silent});
         Sound::ClearHistory();
         Debug::SetEchoToStderr(false);

@@ -1,8 +1,9 @@
 #pragma once
-// A running application for tests: a world, the controller made the way the program makes it,
-// a temporary data folder and silent sound.
+// A running application for tests: the game's content registered, a world, the controller made
+// the way the program makes it, a temporary data folder and silent sound.
 #include <gtest/gtest.h>
 
+#include "app/game_content.h"
 #include "app/main_controller.h"
 #include "app/shared_dialogs.h"
 #include "engine/base/files.h"
@@ -20,6 +21,7 @@ struct AppFixture : ::testing::Test {
 
     void SetUp() override {
         Files::SetDataDir(data.Path());
+        RegisterGameContent();
         Sound::Init({.Output = SoundOutput::Silent});
         Sound::ClearHistory();
         RegisterSharedDialogs();

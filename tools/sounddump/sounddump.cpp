@@ -1,9 +1,10 @@
-// sounddump FOLDER [NAME...]: writes every variation of the named sound groups
+// sounddump FOLDER [NAME...]: writes every variation of the game's named sound groups
 // and music tracks (all of them when none is named) as WAV files into FOLDER.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/game_sounds.h"
 #include "engine/audio/synth.h"
 
 namespace {
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const std::vector<std::string> names(argv + 2, argv + argc);
+    lh::RegisterGameSounds();
+    lh::RegisterGameMusic();
+    const lh::Synth::Catalogue& sounds = lh::Synth::Registered();
     int written = 0, failed = 0;
     auto write = [&](const std::string& name, const lh::Synth::Pcm& pcm) {
         std::string path = folder + "/" + FileName(name);
@@ -40,13 +44,13 @@ int main(int argc, char** argv) {
             ++failed;
         }
     };
-    for (const auto& group : lh::Synth::Groups()) {
+    for (const auto& group : sounds.Groups) {
         if (!Wanted(names, group.Name)) continue;
         for (size_t v = 0; v < group.Variations.size(); ++v)
-            write(group.Variations[v], lh::Synth::MakeEffect(group.Name, static_cast<int>(v)));
+            write(group.Variations[v], sounds.MakeEffect(group.Name, static_cast<int>(v)));
     }
-    for (const auto& track : lh::Synth::MusicTracks())
-        if (Wanted(names, track)) write("music_" + track, lh::Synth::MakeMusic(track));
+    for (const auto& track : sounds.Tracks)
+        if (Wanted(names, track.Name)) write("music_" + track.Name, track.Make());
     if (written == 0 && failed == 0) std::fprintf(stderr, "no sound group or track of that name\n");
     return failed == 0 && written > 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,10 +13,60 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/synth.h"
 #include "engine/base/log.h"
 
 namespace lh {
 namespace {
+
+// The tests' own sounds: short beeps (a higher pitch per variation), a looping
+// hum, and music tracks whose making can be held back to watch the warm-up.
+std::atomic<bool> g_holdMusic{false};
+
+Synth::Pcm Beep(int variation) {
+    Synth::Buffer b(0.25f);
+    Synth::ToneDef t;
+    t.Frequency = 330.0f * (1.0f + 0.1f * static_cast<float>(variation));
+    t.Length = 0.15f;
+    Synth::AddTone(b, t);
+    Synth::FadeEdges(b, 0.003f, 0.03f);
+    Synth::Normalize(b, 0.7f);
+    return Synth::ToPcm(b);
+}
+
+Synth::Pcm Hum(int) {
+    Synth::Buffer b(1.0f);
+    Synth::ToneDef t;
+    t.Frequency = 110.0f;
+    t.Length = 1.0f;
+    t.Env = {0.0f, 0.0f, 1.0f, 0.0f};
+    Synth::AddTone(b, t);
+    Synth::Normalize(b, 0.5f);
+    return Synth::ToPcm(b, true);
+}
+
+Synth::Pcm Tune() {
+    while (g_holdMusic.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Synth::Pcm hum = Hum(0);
+    hum.Loops = true;
+    return hum;
+}
+
+std::vector<std::string> Numbered(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i));
+    return names;
+}
+
+Synth::Catalogue TestSounds() {
+    Synth::Catalogue c;
+    for (const char* single : {"click", "one", "two", "three"}) c.Groups.push_back({single, {single}, false, Beep});
+    c.Groups.push_back({"hum", {"hum"}, true, Hum});
+    c.Groups.push_back({"voice", Numbered("line", 8), false, Beep});
+    c.Groups.push_back({"tone", Numbered("tone_", 6), false, Beep});
+    c.Tracks = {{"calm", Tune}, {"lively", Tune}};
+    return c;
+}
 
 int LinesWith(const std::string& fragment, LogLevel level) {
     int n = 0;
@@ -26,12 +77,17 @@ int LinesWith(const std::string& fragment, LogLevel level) {
 
 class SoundTest : public ::testing::Test {
 protected:
+    Synth::Catalogue _saved = Synth::Registered();
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Sound::Shutdown();
+        Synth::SetCatalogue(TestSounds());
         Debug::ClearCaptured();
     }
     void TearDown() override {
+        g_holdMusic = false;
         Sound::Shutdown();
+        Synth::SetCatalogue(_saved);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     static void InitDevice(SoundSettings settings = {}) {
@@ -54,40 +110,43 @@ TEST_F(SoundTest, CarriesOnSilentlyWhenAudioCannotOpen) {
     EXPECT_TRUE(Sound::IsReady());
     EXPECT_EQ(LinesWith("plays silently", LogLevel::Info), 1);
     EXPECT_EQ(Debug::ErrorCount(), 0);
-    Sound::Play("sfx-click");
-    Sound::Play("gamedialog", 1.0f, "dialog2", 0.2f);
-    Sound::Play("LightningLoop");
-    Sound::PlayPlaylist("map");
-    Sound::SetGroupVolume("gamedialog", 1.0f);
+    Sound::Play("click");
+    Sound::Play("voice", 1.0f, "line2", 0.2f);
+    Sound::Play("hum");
+    Sound::PlayPlaylist("calm");
+    Sound::SetGroupVolume("voice", 1.0f);
     Sound::Update(0.5f);
-    Sound::FadeOutGroup("gamedialog", 0.5f);
-    Sound::StopGroup("LightningLoop");
+    Sound::FadeOutGroup("voice", 0.5f);
+    Sound::StopGroup("hum");
     Sound::StopPlaylist();
     Sound::Update(1.0f);
     // Nothing sounds, but the record still tells what the game asked for.
-    EXPECT_TRUE(Sound::WasPlayed("sfx-click"));
-    EXPECT_TRUE(Sound::WasPlayed("gamedialog"));
-    EXPECT_EQ(Sound::GroupLevel("LightningLoop"), 0.0f);
+    EXPECT_TRUE(Sound::WasPlayed("click"));
+    EXPECT_TRUE(Sound::WasPlayed("voice"));
+    EXPECT_EQ(Sound::GroupLevel("hum"), 0.0f);
     EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 
 TEST_F(SoundTest, PlaysAreDroppedUntilTheWarmUpIsOverButAPlaylistWaits) {
     SoundSettings fresh;
     fresh.ReuseClips = false;
+    g_holdMusic = true;
     ASSERT_TRUE(Sound::Init(fresh));
-    // Making every clip takes far longer than these calls.
+    // The music is held back, so the clips cannot be ready yet.
     ASSERT_FALSE(Sound::IsReady());
-    Sound::Play("sfx-click");
-    Sound::PlayPlaylist("map");
+    Sound::Play("click");
+    Sound::PlayPlaylist("calm");
     Sound::Update(0.02f);
     EXPECT_TRUE(Sound::History().empty());
-    EXPECT_EQ(Sound::CurrentPlaylist(), "map");
+    EXPECT_EQ(Sound::CurrentPlaylist(), "calm");
+    EXPECT_FALSE(Sound::IsReady());
+    g_holdMusic = false;
     Sound::WaitUntilReady();
     EXPECT_TRUE(Sound::IsReady());
     Sound::Update(1.0f);
     EXPECT_NEAR(Sound::MusicLevel(), 1.0f, 1e-4f);
-    Sound::Play("sfx-click");
-    EXPECT_TRUE(Sound::WasPlayed("sfx-click"));
+    Sound::Play("click");
+    EXPECT_TRUE(Sound::WasPlayed("click"));
 }
 
 TEST_F(SoundTest, VolumesClampAndMultiply) {
@@ -98,111 +157,126 @@ TEST_F(SoundTest, VolumesClampAndMultiply) {
     for (const Case& c : cases) {
         Sound::SetMasterVolume(c.Set);
         Sound::SetPlaylistVolume(c.Set);
-        Sound::SetGroupVolume("sfx_magic", c.Set);
+        Sound::SetGroupVolume("click", c.Set);
         EXPECT_FLOAT_EQ(Sound::MasterVolume(), c.Expected) << c.Set;
         EXPECT_FLOAT_EQ(Sound::PlaylistVolume(), c.Expected) << c.Set;
-        EXPECT_FLOAT_EQ(Sound::GroupVolume("sfx_magic"), c.Expected) << c.Set;
+        EXPECT_FLOAT_EQ(Sound::GroupVolume("click"), c.Expected) << c.Set;
     }
     // A looping group stays audible for as long as the test needs.
-    Sound::Play("LightningLoop", 0.5f);
-    EXPECT_FLOAT_EQ(Sound::GroupLevel("LightningLoop"), 0.5f);
+    Sound::Play("hum", 0.5f);
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("hum"), 0.5f);
     Sound::SetMasterVolume(0.5f);
-    EXPECT_FLOAT_EQ(Sound::GroupLevel("LightningLoop"), 0.25f);
-    Sound::SetGroupVolume("LightningLoop", 0.5f);
-    EXPECT_FLOAT_EQ(Sound::GroupLevel("LightningLoop"), 0.125f);
-    Sound::StopGroup("LightningLoop");
-    EXPECT_EQ(Sound::GroupLevel("LightningLoop"), 0.0f);
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("hum"), 0.25f);
+    Sound::SetGroupVolume("hum", 0.5f);
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("hum"), 0.125f);
+    Sound::StopGroup("hum");
+    EXPECT_EQ(Sound::GroupLevel("hum"), 0.0f);
     // A factor above one is louder, up to full scale.
     Sound::SetMasterVolume(0.5f);
-    Sound::SetGroupVolume("LightningLoop", 1.0f);
-    Sound::Play("LightningLoop", 3.0f);
-    EXPECT_FLOAT_EQ(Sound::GroupLevel("LightningLoop"), 1.0f);
+    Sound::SetGroupVolume("hum", 1.0f);
+    Sound::Play("hum", 3.0f);
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("hum"), 1.0f);
     EXPECT_FLOAT_EQ(Sound::History().back().VolumeFactor, 3.0f);
 }
 
 TEST_F(SoundTest, FadingOutAGroupSilencesItOverTheTime) {
     InitDevice();
-    Sound::SetGroupVolume("LightningLoop", 1.0f);
-    Sound::Play("LightningLoop");
-    Sound::Play("sfx_water", 1.0f, "", 0.4f);  // another group, not touched by the fade
-    Sound::FadeOutGroup("LightningLoop", 0.5f);
+    Sound::SetGroupVolume("hum", 1.0f);
+    Sound::Play("hum");
+    Sound::Play("tone", 1.0f, "", 0.4f);  // another group, not touched by the fade
+    Sound::FadeOutGroup("hum", 0.5f);
     Sound::Update(0.25f);
-    EXPECT_NEAR(Sound::GroupLevel("LightningLoop"), 0.5f, 1e-4f);
+    EXPECT_NEAR(Sound::GroupLevel("hum"), 0.5f, 1e-4f);
     Sound::Update(0.3f);
-    EXPECT_EQ(Sound::GroupLevel("LightningLoop"), 0.0f);
-    EXPECT_TRUE(Sound::WasPlayed("sfx_water"));
+    EXPECT_EQ(Sound::GroupLevel("hum"), 0.0f);
+    EXPECT_TRUE(Sound::WasPlayed("tone"));
     // The group's own volume is kept; the next play is heard at it.
-    Sound::Play("LightningLoop");
-    EXPECT_FLOAT_EQ(Sound::GroupLevel("LightningLoop"), 1.0f);
+    Sound::Play("hum");
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("hum"), 1.0f);
 }
 
 TEST_F(SoundTest, StoppingAGroupCancelsItsDelayedPlays) {
     InitSilent();
-    Sound::Play("gamedialog", 1.0f, "dialog1", 0.2f);
-    Sound::FadeOutGroup("gamedialog", 0.5f);
+    Sound::Play("voice", 1.0f, "line1", 0.2f);
+    Sound::FadeOutGroup("voice", 0.5f);
     Sound::Update(0.5f);
-    EXPECT_FALSE(Sound::WasPlayed("gamedialog"));
+    EXPECT_FALSE(Sound::WasPlayed("voice"));
 }
 
 TEST_F(SoundTest, DelayedPlaysStartAfterTheirDelayInUpdateTime) {
     InitSilent();
-    Sound::Play("1Star");
-    Sound::Play("2Star", 1.0f, "", 0.5f);
-    Sound::Play("3Star", 3.0f, "", 1.0f);
+    Sound::Play("one");
+    Sound::Play("two", 1.0f, "", 0.5f);
+    Sound::Play("three", 3.0f, "", 1.0f);
     ASSERT_EQ(Sound::History().size(), 1u);
     Sound::Update(0.3f);
     EXPECT_EQ(Sound::History().size(), 1u);
     Sound::Update(0.25f);
     ASSERT_EQ(Sound::History().size(), 2u);
-    EXPECT_EQ(Sound::History()[1].Group, "2Star");
+    EXPECT_EQ(Sound::History()[1].Group, "two");
     EXPECT_NEAR(Sound::History()[1].Time, 0.55, 1e-6);
     Sound::Update(0.45f);
     ASSERT_EQ(Sound::History().size(), 3u);
-    EXPECT_EQ(Sound::History()[2].Group, "3Star");
+    EXPECT_EQ(Sound::History()[2].Group, "three");
     EXPECT_FLOAT_EQ(Sound::History()[2].VolumeFactor, 3.0f);
 }
 
 TEST_F(SoundTest, VariationsByNameOrInTurn) {
     InitSilent();
-    Sound::Play("gamedialog", 1.0f, "dialog7");
-    EXPECT_EQ(Sound::History().back().Variation, "dialog7");
+    Sound::Play("voice", 1.0f, "line7");
+    EXPECT_EQ(Sound::History().back().Variation, "line7");
     std::vector<std::string> played;
     for (int i = 0; i < 7; ++i) {
-        Sound::Play("match1");
+        Sound::Play("tone");
         played.push_back(Sound::History().back().Variation);
     }
-    EXPECT_EQ(played, (std::vector<std::string>{"match1_1", "match1_2", "match1_3", "match1_4", "match1_5",
-                                                "match1_6", "match1_1"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"tone_1", "tone_2", "tone_3", "tone_4", "tone_5",
+                                                "tone_6", "tone_1"}));
 }
 
 TEST_F(SoundTest, UnknownNamesAreLoggedOnceAndStaySilent) {
     InitSilent();
     for (int i = 0; i < 3; ++i) {
         Sound::Play("no_such_sound");
-        Sound::Play("gamedialog", 1.0f, "dialog99", 0.0f);
+        Sound::Play("voice", 1.0f, "line99", 0.0f);
         Sound::PlayPlaylist("no_such_playlist");
     }
     Sound::SetGroupVolume("no_such_sound", 0.5f);
     EXPECT_EQ(LinesWith("no_such_sound", LogLevel::Error), 1);
-    EXPECT_EQ(LinesWith("dialog99", LogLevel::Error), 1);
+    EXPECT_EQ(LinesWith("line99", LogLevel::Error), 1);
     EXPECT_EQ(LinesWith("no_such_playlist", LogLevel::Error), 1);
     EXPECT_TRUE(Sound::History().empty());
     EXPECT_EQ(Sound::CurrentPlaylist(), "");
 }
 
+TEST_F(SoundTest, PlaysTheCatalogueAsRegisteredAtInit) {
+    InitDevice();
+    // Registered too late for this run: unknown until the next Init.
+    Synth::RegisterGroup({"late", {"late"}, true, Hum});
+    Sound::Play("late");
+    EXPECT_FALSE(Sound::WasPlayed("late"));
+    Sound::Shutdown();
+    // The clips kept from the first run no longer match: they are made again.
+    InitDevice();
+    Sound::Play("late");
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("late"), 1.0f);
+    Sound::Play("hum", 0.5f);
+    EXPECT_FLOAT_EQ(Sound::GroupLevel("hum"), 0.5f);
+}
+
 TEST_F(SoundTest, PlaylistsCrossFadeAndFollowTheirVolumes) {
     InitSilent();
     Sound::SetPlaylistVolume(0.8f);
-    Sound::PlayPlaylist("map", 1.0f);
-    EXPECT_EQ(Sound::CurrentPlaylist(), "map");
+    Sound::PlayPlaylist("calm", 1.0f);
+    EXPECT_EQ(Sound::CurrentPlaylist(), "calm");
     EXPECT_EQ(Sound::MusicLevel(), 0.0f);
     Sound::Update(0.5f);
     EXPECT_NEAR(Sound::MusicLevel(), 0.4f, 1e-4f);
     Sound::Update(0.6f);
     EXPECT_NEAR(Sound::MusicLevel(), 0.8f, 1e-4f);
-    Sound::PlayPlaylist("map");  // already playing: no restart
+    Sound::PlayPlaylist("calm");  // already playing: no restart
     EXPECT_NEAR(Sound::MusicLevel(), 0.8f, 1e-4f);
-    Sound::PlayPlaylist("level", 1.0f);
+    Sound::PlayPlaylist("lively", 1.0f);
     Sound::Update(0.25f);
     EXPECT_NEAR(Sound::MusicLevel(), 0.2f, 1e-4f);
     // The fader scales every playlist and moves over its own time.
@@ -225,7 +299,7 @@ TEST_F(SoundTest, ClipsReachTheDeviceUnclipped) {
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     ASSERT_TRUE(Sound::Init());
     Sound::WaitUntilReady();
-    Sound::Play("sfx-bomb-explode");
+    Sound::Play("click");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Sound::Shutdown();
     unsetenv("SDL_DISKAUDIOFILE");

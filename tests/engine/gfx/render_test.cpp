@@ -26,6 +26,12 @@ struct Rgb {
     int R, G, B;
 };
 
+// The tests' own layers in front of "Default", back to front.
+void AddTestLayers() {
+    SortingLayers::Add("Front");
+    SortingLayers::Add("Top");
+}
+
 // A software renderer drawing into a plain surface: no window and no display.
 class RenderTest : public ::testing::Test {
 protected:
@@ -33,6 +39,7 @@ protected:
 
     void SetUp() override {
         Debug::SetEchoToStderr(false);
+        AddTestLayers();
         _dir = fs::temp_directory_path() / ("lh_render_test_" + std::to_string(::getpid()));
         fs::create_directories(_dir);
         // page0: a white 8x8 square at (0,0); a left-half mask at (8,0), 8x8, the right half clear.
@@ -115,8 +122,12 @@ TEST(DrawOrder, SortsByLayerThenOrderThenDepth) {
 
 TEST(SortingLayers, KnownNamesInOrderAndUnknownGoesToDefaultWithOneLine) {
     Debug::SetEchoToStderr(false);
-    EXPECT_LT(SortingLayers::IdOf("Default"), SortingLayers::IdOf("CanvasMain"));
-    EXPECT_LT(SortingLayers::IdOf("CanvasMain"), SortingLayers::IdOf("CemeteryFront"));
+    AddTestLayers();
+    const int front = SortingLayers::IdOf("Front");
+    EXPECT_EQ(SortingLayers::Add("Front"), front) << "adding again keeps the place";
+    EXPECT_EQ(SortingLayers::Names()[static_cast<size_t>(front)], "Front");
+    EXPECT_LT(SortingLayers::IdOf("Default"), SortingLayers::IdOf("Front"));
+    EXPECT_LT(SortingLayers::IdOf("Front"), SortingLayers::IdOf("Top"));
     Debug::ClearCaptured();
     EXPECT_EQ(SortingLayers::IdOf("NoSuchLayer"), 0);
     EXPECT_EQ(SortingLayers::IdOf("NoSuchLayer"), 0);
@@ -127,7 +138,7 @@ TEST_F(RenderTest, CollectsInDrawingOrderAndSkipsInactive) {
     auto* back = Sprite("back", {0, 0, 5}, Color::White());
     auto* front = Sprite("front", {0, 0, -5}, Color::White());
     auto* ui = Sprite("ui", {0, 0, 50}, Color::White());
-    ui->SetSortingLayer("CanvasMain");
+    ui->SetSortingLayer("Front");
     auto* hidden = Sprite("hidden", {0, 0, 0}, Color::White());
     hidden->Object()->SetActive(false);
     std::vector<Drawable*> sorted;
@@ -147,12 +158,12 @@ TEST_F(RenderTest, RedInFrontOfBlueByDepthLayerAndOrder) {
     EXPECT_LT(p.B, 50);
 
     // The layer beats depth.
-    blue->SetSortingLayer("CemeteryFront");
+    blue->SetSortingLayer("Top");
     Draw();
     EXPECT_GT(At({0, 0}).B, 200);
 
     // Within one layer, the order beats depth.
-    red->SetSortingLayer("CemeteryFront");
+    red->SetSortingLayer("Top");
     red->SortingOrder = 1;
     red->Object()->SetLocalPosition({0, 0, 100});
     Draw();
@@ -287,9 +298,9 @@ TEST_F(RenderTest, PointerPickingFollowsTheDrawingOrder) {
     Vec2 centre = Camera::Main().WorldToScreen({0, 0, 0});
     _world.AdvanceFrames(1);
     EXPECT_EQ(_world.PointerTarget(centre), b->Object());  // smaller z in front
-    a->SetSortingLayer("CanvasMain");
+    a->SetSortingLayer("Front");
     EXPECT_EQ(_world.PointerTarget(centre), a->Object());  // a later layer in front
-    b->SetSortingLayer("CanvasMain");
+    b->SetSortingLayer("Front");
     b->SortingOrder = 2;
     EXPECT_EQ(_world.PointerTarget(centre), b->Object());  // then the order
 }

@@ -239,6 +239,7 @@ struct Delivery {
 class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Http::SetAppName("EngineTest");
         Http::SetAppVersion("9.9.9-test");
         server.Start();
     }
@@ -291,7 +292,7 @@ TEST_F(HttpTest, GetRepliesArriveThroughPoll) {
     const std::vector<GetCase> cases = {
         {"text", "/hello", Kind::Text, 0, 200, true, HelloBody, ""},
         {"binary with a NUL", "/bytes", Kind::Bytes, 0, 200, true, BinaryBody, ""},
-        {"user agent", "/agent", Kind::Text, 0, 200, true, "LanternHollow/9.9.9-test", ""},
+        {"user agent", "/agent", Kind::Text, 0, 200, true, "EngineTest/9.9.9-test", ""},
         {"redirect followed", "/redirect", Kind::Text, 0, 200, true, HelloBody, ""},
         {"not found keeps status and body", "/404", Kind::Text, 0, 404, false, "no such page", ""},
         {"announced length over default limit", "/big", Kind::Bytes, 0, 200, false, "", "larger than"},

@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 
+#include "app/game_sounds.h"
 #include "engine/audio/synth.h"
 
-namespace lh::Synth {
+namespace lh {
 namespace {
+using namespace Synth;
 
 float Note(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
 
@@ -192,17 +194,14 @@ TrackDef LevelTrack() {
     return d;
 }
 
+Pcm MapMusic() { return Render(MapTrack()); }
+Pcm LevelMusic() { return Render(LevelTrack()); }
+
 }  // namespace
 
-const std::vector<std::string>& MusicTracks() {
-    static const std::vector<std::string> tracks = {"map", "level"};
-    return tracks;
+void RegisterGameMusic() {
+    RegisterTrack({"map", MapMusic});
+    RegisterTrack({"level", LevelMusic});
 }
 
-Pcm MakeMusic(std::string_view track) {
-    if (track == "map") return Render(MapTrack());
-    if (track == "level") return Render(LevelTrack());
-    return {};
-}
-
-}  // namespace lh::Synth
+}  // namespace lh

@@ -1,5 +1,5 @@
-// The recipe of every sound effect group. Each recipe builds its clip from the
-// synth's voices; Finish gives them all the same hygiene: no DC, soft edges,
+// The recipe of every sound effect group the game plays. Each recipe builds its
+// clip from the engine synthesizer's voices; Finish gives them all the same hygiene: no DC, soft edges,
 // a common peak level.
 //
 // Sections: shared gestures (snap, thud, ting, chime, whoosh, boom, crackle,
@@ -9,10 +9,12 @@
 #include <array>
 #include <cmath>
 
+#include "app/game_sounds.h"
 #include "engine/audio/synth.h"
 
-namespace lh::Synth {
+namespace lh {
 namespace {
+using namespace Synth;
 
 float Note(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
 
@@ -857,10 +859,9 @@ Pcm Dialog(int v) {
 
 // ---- the catalogue ----
 
-using Maker = Pcm (*)(int);
 struct Entry {
     const char* Name;
-    Maker Make;
+    EffectMaker Make;
     int Variations;
     bool Loops;
 };
@@ -920,18 +921,14 @@ constexpr Entry Entries[] = {
     {"sfx-click", Click, 1, false},
 };
 
-const Entry* FindEntry(std::string_view name) {
-    for (const Entry& e : Entries)
-        if (name == e.Name) return &e;
-    return nullptr;
-}
+}  // namespace
 
-std::vector<GroupRecipe> BuildGroups() {
-    std::vector<GroupRecipe> groups;
+void RegisterGameSounds() {
     for (const Entry& e : Entries) {
         GroupRecipe g;
         g.Name = e.Name;
         g.Loops = e.Loops;
+        g.Make = e.Make;
         std::string_view name = e.Name;
         for (int i = 0; i < e.Variations; ++i) {
             // The voice-over names its variations after the dialog terms.
@@ -942,30 +939,8 @@ std::vector<GroupRecipe> BuildGroups() {
             else
                 g.Variations.push_back(g.Name + "_" + std::to_string(i + 1));
         }
-        groups.push_back(std::move(g));
+        RegisterGroup(std::move(g));
     }
-    return groups;
 }
 
-}  // namespace
-
-const std::vector<GroupRecipe>& Groups() {
-    static const std::vector<GroupRecipe> groups = BuildGroups();
-    return groups;
-}
-
-const GroupRecipe* FindGroup(std::string_view name) {
-    for (const GroupRecipe& g : Groups())
-        if (g.Name == name) return &g;
-    return nullptr;
-}
-
-Pcm MakeEffect(std::string_view group, int variation) {
-    const Entry* e = FindEntry(group);
-    if (!e || variation < 0 || variation >= e->Variations) return {};
-    Pcm pcm = e->Make(variation);
-    pcm.Loops = e->Loops;
-    return pcm;
-}
-
-}  // namespace lh::Synth
+}  // namespace lh
