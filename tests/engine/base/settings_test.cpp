@@ -160,7 +160,9 @@ TEST_F(SettingsTest, ABadValueIsLeftOutAndTheRestKept) {
         EXPECT_EQ(Settings::GetInt("StartCount", 0), 3) << c.text;
         EXPECT_FALSE(Settings::HasKey("A")) << c.text;
         EXPECT_EQ(Debug::ErrorCount(), *c.key ? 1 : 0) << c.text;
-        if (*c.key) EXPECT_TRUE(Debug::HasLine(c.key, LogLevel::Error)) << c.text;
+        if (*c.key) {
+            EXPECT_TRUE(Debug::HasLine(c.key, LogLevel::Error)) << c.text;
+        }
         EXPECT_EQ(Files::ReadText(dir / "settings.json"), c.text);
         EXPECT_TRUE(Files::List(dir.Path(), "settings.json.corrupt-*").empty()) << c.text;
     }
