@@ -55,7 +55,7 @@ const std::string& ExecutableDir();
 std::string Join(std::string_view folder, std::string_view name);
 
 // The largest file ReadText reads unless told otherwise.
-constexpr size_t MaxReadBytes = 16u << 20;
+constexpr size_t MaxReadBytes = 4u << 20;  // far above any save (five full profiles are a few hundred KB)
 std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr,
                                     size_t maxBytes = MaxReadBytes);
 FileResult WriteText(const std::string& path, std::string_view text);

@@ -106,7 +106,7 @@ TEST(Files, ReadsOnlyRegularFilesUpToTheLimit) {
     const Case cases[] = {
         {"fifo", Files::MaxReadBytes, "not a regular file"},
         {"folder", Files::MaxReadBytes, "not a regular file"},
-        {"huge", Files::MaxReadBytes, "larger than 16777216 bytes"},
+        {"huge", Files::MaxReadBytes, "larger than 4194304 bytes"},
         {"ten", 9, "larger than 9 bytes"},
         {"ten", 10, ""},
     };
