@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/shared_dialogs.h"
-
 #include "core/card_art.h"
 #include "engine/services/analytics.h"
 #include "engine/scene/camera.h"
@@ -355,15 +354,12 @@ void Main::ShowNotice(const std::string& title, const std::string& text) {
         f.dialog->OkButton = ok;
         f.dialog->FocusOnShow = ok;
         formNotice = f.dialog;
+        _noticeTitle = f.title;
+        _noticeText = message;
     }
     lh::Dialog* d = formNotice.Get();
-    if (GameObject* ribbon = d->Object()->FindChild("Panel"))
-        if (GameObject* t = ribbon->FindChild("TitleRibbon"))
-            if (GameObject* label = t->FindChild("Title"))
-                if (auto* l = label->GetComponent<TextLabel>()) l->Text = title;
-    if (GameObject* panel = d->Object()->FindChild("Panel"))
-        if (GameObject* m = panel->FindChild("Message"))
-            if (auto* l = m->GetComponent<TextLabel>()) l->Text = text;
+    if (TextLabel* l = _noticeTitle.Get()) l->Text = title;
+    if (TextLabel* l = _noticeText.Get()) l->Text = text;
     Debug::Log("Notice to the player: " + text);
     if (!d->Object()->ActiveSelf()) Dialogs::ShowDialog(d);
     d->Object()->SetAsLastSibling();

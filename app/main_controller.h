@@ -111,6 +111,8 @@ public:
 private:
     // A failed save is told once, and again only after a save has worked since.
     bool _saveFailureTold = false;
+    Handle<TextLabel> _noticeTitle;
+    Handle<TextLabel> _noticeText;
 
     void BuildPersistentLayer();
     bool CheckExternalTranslation();
