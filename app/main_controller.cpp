@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/scene_names.h"
+#include "app/shared_dialogs.h"
 #include "core/card_art.h"
 #include "engine/services/analytics.h"
 #include "engine/scene/camera.h"
@@ -24,6 +25,9 @@ namespace lh {
 lh::Player* MainBase::Player() {
     if (Config.UseOnlyEditorPlayer) return EditorPlayer.get();
     SaveData& root = Root();
+    // An index that lost its profile (an editor session saves none) falls back
+    // to the first profile instead of leaving the profiles orphaned.
+    if (!root.ValidActivePlayerIndex() && !root.playerList.empty()) root.ActivePlayerIndex = 0;
     if (root.ValidActivePlayerIndex()) return root.playerList[static_cast<size_t>(root.ActivePlayerIndex)].get();
     return nullptr;
 }
@@ -95,6 +99,8 @@ const std::string& MainBase::GetSaveFolder() {
 
 void MainBase::OnApplicationQuit() {
     Debug::Log("Application ending after " + std::to_string(Time::RealtimeSinceStartup()) + " seconds");
+    // What changed since the last save point is kept too; before the load there is nothing to keep.
+    if (GameStarted && !_discarded) Save();
 }
 
 void MainBase::CreationStep() {
@@ -246,7 +252,14 @@ void Main::CreationStep() {
     BuildPersistentLayer();
     SpriteAtlas.StartSpriteList();
     // Dialogs belong to the scene that made them: a scene change forgets the open ones.
-    Object()->GetWorld().AddSceneChangeHook([] { Dialogs::Modals().clear(); });
+    // The notice lives on this persistent canvas, so an open one stays modal.
+    Handle<Main> self(this);
+    Object()->GetWorld().AddSceneChangeHook([self] {
+        Dialogs::Modals().clear();
+        if (Main* m = self.Get())
+            if (lh::Dialog* notice = m->formNotice.Get(); notice && notice->Object()->ActiveSelf())
+                Dialogs::Modals().push_back(Handle<lh::Dialog>(notice));
+    });
     MainBase::CreationStep();
     // The advertising object joins here once the ads screens exist.
 }
@@ -307,10 +320,51 @@ void Main::Load() {
         Sound::SetMasterVolume(SaveData.SfxVolume);
         Sound::SetPlaylistVolume(SaveData.MusicVolume);
     }
+    // No localisation term fits these yet: plain English.
+    if (result == SaveFile::LoadResult::LoadedFromBackup)
+        ShowNotice("Save restored", "Your latest save could not be read, so the copy kept before it was loaded.");
+    else if (result == SaveFile::LoadResult::Failed)
+        ShowNotice("Save unreadable", "Your saved progress could not be read. The file was set aside and the "
+                                      "game starts afresh.");
     if (!CheckExternalTranslation()) ConfiguraGameLanguage();
 }
 
-void Main::Save() { SaveFile::Save(SaveData, Player()); }
+bool Main::Save() {
+    SaveFile::SaveResult result = SaveFile::Save(SaveData, Player());
+    if (result.Status == SaveFile::SaveStatus::Written) _saveFailureTold = false;
+    if (result.Status == SaveFile::SaveStatus::Failed && !_saveFailureTold) {
+        _saveFailureTold = true;
+        ShowNotice("Not saved", "Your progress could not be saved. Make sure the game's data folder can be "
+                                "written to and the disk has free space.");
+    }
+    return static_cast<bool>(result);
+}
+
+void Main::ShowNotice(const std::string& title, const std::string& text) {
+    if (!CanvasObject) return;
+    if (!formNotice) {
+        // "ok" only because the frame wants a term; the title is set below.
+        DialogFrame f = BuildDialogFrame(CanvasObject, "formNotice", "ok", {900, 520});
+        TextLabel* message = Ui::CreateText(f.panel, "Message", "", {0, 40}, {760, 220}, 36);
+        message->Color = Color::Hex(0x3a2418ff);
+        Handle<lh::Dialog> h(f.dialog);
+        Button* ok = AddDialogButton(f.panel, "btOk", "ok", {0, -160});
+        ok->OnClick.AddPersistentListener([h] {
+            if (lh::Dialog* d = h.Get()) d->CloseDialog();
+        });
+        f.dialog->OkButton = ok;
+        f.dialog->FocusOnShow = ok;
+        formNotice = f.dialog;
+        _noticeTitle = f.title;
+        _noticeText = message;
+    }
+    lh::Dialog* d = formNotice.Get();
+    if (TextLabel* l = _noticeTitle.Get()) l->Text = title;
+    if (TextLabel* l = _noticeText.Get()) l->Text = text;
+    Debug::Log("Notice to the player: " + text);
+    if (!d->Object()->ActiveSelf()) Dialogs::ShowDialog(d);
+    d->Object()->SetAsLastSibling();
+}
 
 bool Main::CheckExternalTranslation() {
     auto& table = Localization::Table();

@@ -67,7 +67,8 @@ public:
     virtual void PerFrameStep();
     virtual void CreateSharedDialogs() {}
     virtual void Load() {}
-    virtual void Save() {}
+    // Whether the file was written.
+    virtual bool Save() { return false; }
 
 protected:
     bool _discarded = false;
@@ -90,6 +91,8 @@ public:
     Handle<lh::Dialog> formOptions;
     Handle<lh::Dialog> formQuitGame;
     Handle<lh::Dialog> formExtras;
+    // A plain message to the player: why progress was not saved, or was read from the backup.
+    Handle<lh::Dialog> formNotice;
     GameSpriteAtlas SpriteAtlas;
     lh::SaveData SaveData;
 
@@ -101,10 +104,16 @@ public:
     void CreationStep() override;
     void CreateSharedDialogs() override;
     void Load() override;
-    void Save() override;
+    bool Save() override;
     void OnDestroy() override;
+    void ShowNotice(const std::string& title, const std::string& text);
 
 private:
+    // A failed save is told once, and again only after a save has worked since.
+    bool _saveFailureTold = false;
+    Handle<TextLabel> _noticeTitle;
+    Handle<TextLabel> _noticeText;
+
     void BuildPersistentLayer();
     bool CheckExternalTranslation();
     void ConfiguraGameLanguage();

@@ -16,9 +16,9 @@ Player* EnsurePlayProfile() {
         m->EditorPlayer = std::make_shared<lh::Player>("Player");
         return m->EditorPlayer.get();
     }
-    m->SaveData.playerList.push_back(std::make_shared<lh::Player>("Player"));
-    m->SaveData.ActivePlayerIndex = static_cast<int>(m->SaveData.playerList.size()) - 1;
+    if (!m->SaveData.AddPlayer("Player")) return nullptr;
     Debug::Log("A first profile was made for play");
+    m->Save();
     return m->Player();
 }
 

@@ -51,6 +51,7 @@ void CardCharConfig::Fields(RecordVisitor& v) {
     v.Field("Card11", Card11);
     v.Field("Card12", Card12);
     v.Field("Card13", Card13);
+    v.Extras(Extras);
 }
 
 // ---- small records ----
@@ -59,6 +60,7 @@ void StoreItemSave::Fields(RecordVisitor& v) {
     v.Field("Name", Name);
     v.Field("BoughtItem", BoughtItem);
     v.Field("Locked", Locked);
+    v.Extras(Extras);
 }
 
 void BoosterSave::Fields(RecordVisitor& v) {
@@ -66,6 +68,7 @@ void BoosterSave::Fields(RecordVisitor& v) {
     v.Field("Qtde", Qtde);
     v.Field("Locked", Locked);
     v.Field("ShowedUnlockedMessage", ShowedUnlockedMessage);
+    v.Extras(Extras);
 }
 
 void LevelProgress::Fields(RecordVisitor& v) {
@@ -76,9 +79,13 @@ void LevelProgress::Fields(RecordVisitor& v) {
     v.Field("Played", Played);
     v.Field("Stars", Stars);
     v.Field("Time", Time);
+    v.Extras(Extras);
 }
 
-void PlayerDialog::Fields(RecordVisitor& v) { v.Field("Dialogs", Dialogs); }
+void PlayerDialog::Fields(RecordVisitor& v) {
+    v.Field("Dialogs", Dialogs);
+    v.Extras(Extras);
+}
 
 void PlayerHelp::Fields(RecordVisitor& v) {
     v.Field("Tesla", Tesla);
@@ -94,6 +101,7 @@ void PlayerHelp::Fields(RecordVisitor& v) {
     v.Field("Task2", Task2);
     v.Field("Vine", Vine);
     v.Field("WaterFire", WaterFire);
+    v.Extras(Extras);
 }
 
 // ---- found-card key ----
@@ -193,6 +201,7 @@ void PlayerSaveData::Fields(RecordVisitor& v) {
     v.Field("FacebookToken", FacebookToken);
     v.Field("PlayFabID", PlayFabID);
     v.Field("SaveDateTime", SaveDateTime);
+    v.Extras(Extras);
 }
 
 // ---- Player ----
@@ -242,7 +251,10 @@ void Player::NextLevel(int cardsLeftOnTable, float playingSeconds, int totalStar
     }
 }
 
-void Player::Fields(RecordVisitor& v) { v.Field("SaveData", SaveData); }
+void Player::Fields(RecordVisitor& v) {
+    v.Field("SaveData", SaveData);
+    v.Extras(Extras);
+}
 
 // ---- BaseSaveData / SaveData ----
 
@@ -261,6 +273,20 @@ bool BaseSaveData::TemPlayer(std::string_view text) const {
     for (const auto& p : playerList)
         if (p && p->SaveData.Name == text) return true;
     return false;
+}
+
+Player* BaseSaveData::AddPlayer(std::string_view name) {
+    if (playerList.size() >= MaxPlayers) {
+        Debug::LogError("No new profile: there are " + std::to_string(MaxPlayers) + " already");
+        return nullptr;
+    }
+    if (TemPlayer(name)) {
+        Debug::LogError("No new profile: the name " + std::string(name) + " is taken");
+        return nullptr;
+    }
+    playerList.push_back(std::make_shared<Player>(name));
+    ActivePlayerIndex = static_cast<int>(playerList.size()) - 1;
+    return playerList.back().get();
 }
 
 void BaseSaveData::Backup() {
@@ -299,6 +325,50 @@ void BaseSaveData::Fields(RecordVisitor& v) {
 void SaveData::Fields(RecordVisitor& v) {
     BaseSaveData::Fields(v);
     v.Field("InfiniteGold", InfiniteGold);
+    v.Field("SaveVersion", SaveVersion);
+    v.Extras(Extras);
+}
+
+bool TidyProfiles(SaveData& root) {
+    bool changed = false;
+    auto& list = root.playerList;
+    size_t before = list.size();
+    std::erase_if(list, [](const std::shared_ptr<Player>& p) { return !p; });
+    if (list.size() != before) changed = true;
+    if (list.size() > BaseSaveData::MaxPlayers) {
+        std::string names;
+        for (size_t i = BaseSaveData::MaxPlayers; i < list.size(); ++i)
+            names += (names.empty() ? "" : ", ") + list[i]->SaveData.Name;
+        Debug::LogError("The save holds " + std::to_string(list.size()) + " profiles; kept the first " +
+                        std::to_string(BaseSaveData::MaxPlayers) + ", left out: " + names);
+        // The current one stays current when it is among those kept.
+        if (root.ActivePlayerIndex >= static_cast<int>(BaseSaveData::MaxPlayers)) root.ActivePlayerIndex = -1;
+        list.resize(BaseSaveData::MaxPlayers);
+        changed = true;
+    }
+    for (size_t i = 1; i < list.size(); ++i) {
+        std::string& name = list[i]->SaveData.Name;
+        auto usedBefore = [&](const std::string& candidate, size_t end) {
+            for (size_t j = 0; j < end; ++j)
+                if (j != i && list[j]->SaveData.Name == candidate) return true;
+            return false;
+        };
+        if (!usedBefore(name, i)) continue;
+        std::string unique;
+        int n = 2;
+        do unique = name + " (" + std::to_string(n++) + ")";
+        while (usedBefore(unique, list.size()));
+        Debug::Log("Two profiles were named " + name + "; the later one is now " + unique);
+        name = unique;
+        changed = true;
+    }
+    if (!list.empty() && !root.ValidActivePlayerIndex()) {
+        Debug::Log("The save's current profile " + std::to_string(root.ActivePlayerIndex) +
+                   " is not in its list; the first profile is current");
+        root.ActivePlayerIndex = 0;
+        changed = true;
+    }
+    return changed;
 }
 
 // ---- the file ----
@@ -307,37 +377,107 @@ namespace SaveFile {
 
 namespace {
 constexpr const char* kFileName = "save.sav";
+// More warnings than this in one file are counted, not listed.
+constexpr size_t kMaxWarningLines = 20;
 
-bool IsGoodSave(const std::string& text) {
-    SaveData scratch;
-    return FromJson(text, scratch).ok;
+// What this run last read from or wrote to "save.sav", so that a save can keep
+// it as the backup without reading the file again.
+struct OnDisk {
+    std::string path;
+    std::optional<FileStamp> stamp;
+    std::string text;
+};
+OnDisk& Known() {
+    static OnDisk known;
+    return known;
+}
+void Remember(const std::string& path, std::string text) {
+    OnDisk& k = Known();
+    k.path = path;
+    k.stamp = Files::Stamp(path);
+    k.text = std::move(text);
 }
 
-// save.sav.corrupt-YYYYMMDD-HHMMSS, with a counter if one of that second exists.
-std::string CorruptPath() {
+// A text that parses as a JSON object; single bad values do not count against it.
+bool IsGoodSave(const std::string& text) {
+    SaveData scratch;
+    return FromJson(text, scratch, JsonRead::Lenient).ok;
+}
+
+// save.sav.<what>-YYYYMMDD-HHMMSS, with a counter if one of that second exists.
+std::string AsidePath(const std::string& what) {
     DateTime now = Os().LocalNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.Year, now.Month, now.Day, now.Hour,
                   now.Minute, now.Second);
-    std::string base = Path() + ".corrupt-" + stamp;
+    std::string base = Path() + "." + what + "-" + stamp;
     std::string path = base;
     for (int n = 2; Files::Exists(path); ++n) path = base + "-" + std::to_string(n);
     return path;
 }
 
-// Reads and applies one file; logs the load error line on failure.
+// Moves an unreadable file out of the way before any save can replace it.
+void MoveAside(const std::string& path) {
+    std::string aside = AsidePath("corrupt");
+    if (FileResult moved = Files::Move(path, aside); moved)
+        Debug::LogError("The save file could not be read; it was moved to " + aside);
+    else
+        Debug::LogError("The save file could not be read nor moved to " + aside + ": " + moved.error);
+}
+
+// Each save step from one version to the next, in order: steps[v] brings a
+// version v file to v + 1.
+using Migration = void (*)(SaveData& root);
+const Migration kMigrations[] = {
+    // 0 to 1: the version key is new; the fields are as they were.
+    [](SaveData&) {},
+};
+static_assert(std::size(kMigrations) == CurrentSaveVersion);
+
+void Migrate(SaveData& root) {
+    if (root.SaveVersion > CurrentSaveVersion) {
+        // Its fields this build does not know are kept and written back.
+        Debug::Log("The save was written by a newer version of the game (format " + std::to_string(root.SaveVersion) +
+                   ", this build knows " + std::to_string(CurrentSaveVersion) + ")");
+        return;
+    }
+    if (root.SaveVersion < 0) root.SaveVersion = 0;
+    for (; root.SaveVersion < CurrentSaveVersion; ++root.SaveVersion) kMigrations[root.SaveVersion](root);
+}
+
+// Reads and applies one file; logs the load error line, with its place but not
+// the file's content, on failure.
 bool ApplyFile(const std::string& path, SaveData& root) {
     std::string readError;
     std::optional<std::string> text = Files::ReadText(path, &readError);
     if (!text) {
-        Debug::LogError("Error Loading Game - " + readError + " - Load Data = ");
+        Debug::LogError("Error Loading Game - " + readError);
         return false;
     }
-    JsonResult result = FromJson(*text, root);
+    SaveData loaded = root;
+    loaded.SaveVersion = 0;  // a file without the key is from before versions
+    JsonResult result = FromJson(*text, loaded, JsonRead::Lenient);
     if (!result.ok) {
-        Debug::LogError("Error Loading Game - " + result.error + " - Load Data = " + *text);
+        Debug::LogError("Error Loading Game - " + path + ", " + result.error);
         return false;
     }
+    for (size_t i = 0; i < result.warnings.size() && i < kMaxWarningLines; ++i)
+        Debug::LogError("Save file " + path + ", " + result.warnings[i]);
+    if (result.warnings.size() > kMaxWarningLines)
+        Debug::LogError("Save file " + path + ": " + std::to_string(result.warnings.size() - kMaxWarningLines) +
+                        " more values kept as they were");
+    Migrate(loaded);
+    if (loaded.playerList.size() > BaseSaveData::MaxPlayers) {
+        // The profiles left out stay in a copy of the file.
+        std::string copy = AsidePath("all-profiles");
+        if (FileResult kept = Files::WriteText(copy, *text); kept)
+            Debug::Log("The whole save, with every profile, is kept in " + copy);
+        else
+            Debug::LogError("Could not keep a copy of the whole save: " + kept.error);
+    }
+    TidyProfiles(loaded);
+    root = std::move(loaded);
+    if (path == Path()) Remember(path, std::move(*text));
     return true;
 }
 }  // namespace
@@ -345,8 +485,8 @@ bool ApplyFile(const std::string& path, SaveData& root) {
 std::string Path() { return Files::Join(Files::DataDir(), kFileName); }
 std::string BackupPath() { return Path() + ".bak"; }
 
-bool Save(SaveData& root, Player* current) {
-    if (root.playerList.empty()) return false;
+SaveResult Save(SaveData& root, Player* current) {
+    if (root.playerList.empty()) return {SaveStatus::NothingToSave, "there are no profiles"};
 
     root.ActivePlayerIndex = -1;
     for (size_t i = 0; i < root.playerList.size(); ++i)
@@ -354,54 +494,65 @@ bool Save(SaveData& root, Player* current) {
 
     if (!current) {
         Debug::LogError("Error Saving Game : there is no current profile");
-        return false;
+        return {SaveStatus::Failed, "there is no current profile"};
     }
     current->SaveData.SaveDateTime = Os().LocalNowTicks();
 
     std::string text = ToJson(root);
     const std::string path = Path();
     // The file being replaced becomes the backup, but only when it is good:
-    // a damaged file must never push out the last good copy.
+    // a damaged file must never push out the last good copy. The one this run
+    // read or wrote is known good and is not read again.
     if (Files::Exists(path)) {
-        std::optional<std::string> previous = Files::ReadText(path);
-        if (previous && IsGoodSave(*previous)) {
+        const OnDisk& known = Known();
+        std::optional<std::string> previous;
+        if (known.path == path && known.stamp && known.stamp == Files::Stamp(path)) {
+            previous = known.text;
+        } else if ((previous = Files::ReadText(path)) && !IsGoodSave(*previous)) {
+            previous.reset();
+        }
+        if (previous) {
             if (FileResult kept = Files::WriteText(BackupPath(), *previous); !kept)
                 Debug::LogError("Could not keep the previous save as " + BackupPath() + ": " + kept.error);
         }
     }
     if (FileResult written = Files::WriteText(path, text); !written) {
         Debug::LogError("Error Saving Game : " + written.error);
-        return false;
+        return {SaveStatus::Failed, written.error};
     }
+    Remember(path, std::move(text));
 
     Settings::SetFloat("MusicVolume", root.MusicVolume);
     Settings::SetFloat("SfxVolume", root.SfxVolume);
     Settings::SetString("Language", root.GameLanguage);
-    return true;
+    return {};
 }
 
 LoadResult Load(SaveData& root) {
     Debug::Log("Load Game");
     Debug::Log("Persistent Data Path = " + Files::DataDir());
+    Files::RemoveStaleTemporaries(Files::DataDir());
+    Known() = {};
     const std::string path = Path();
-    if (!Files::Exists(path)) {
+    const bool haveFile = Files::Exists(path);
+    if (haveFile) {
+        Debug::Log("Loading Previous Saved Game");
+        if (ApplyFile(path, root)) return LoadResult::Loaded;
+    }
+    if (Files::Exists(BackupPath())) {
+        Debug::Log(std::string(haveFile ? "The save file is unreadable" : "The save file is missing") +
+                   "; loading the backup save " + BackupPath());
+        if (ApplyFile(BackupPath(), root)) {
+            // The next save would write over the unreadable file: keep it.
+            if (haveFile) MoveAside(path);
+            return LoadResult::LoadedFromBackup;
+        }
+    }
+    if (!haveFile) {
         Debug::Log("No Previous Game Found...");
         return LoadResult::NoFile;
     }
-    Debug::Log("Loading Previous Saved Game");
-    if (ApplyFile(path, root)) return LoadResult::Loaded;
-
-    if (Files::Exists(BackupPath())) {
-        Debug::Log("Loading the backup save " + BackupPath());
-        if (ApplyFile(BackupPath(), root)) return LoadResult::LoadedFromBackup;
-    }
-
-    // Move the unreadable file out of the way before any save can replace it.
-    std::string aside = CorruptPath();
-    if (FileResult moved = Files::Move(path, aside); moved)
-        Debug::LogError("The save file could not be read; it was moved to " + aside);
-    else
-        Debug::LogError("The save file could not be read nor moved to " + aside + ": " + moved.error);
+    MoveAside(path);
     return LoadResult::Failed;
 }
 

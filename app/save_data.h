@@ -31,6 +31,7 @@ struct CardCharConfig {
     int Card11 = 10;
     int Card12 = 35;
     int Card13 = 21;
+    JsonExtras Extras;  // keys of a newer build, written back as read
 
     bool IsUsing(int charNumber) const;
     // A card outside 1 to 13 changes nothing.
@@ -48,6 +49,7 @@ struct StoreItemSave {
     std::string Name;
     int BoughtItem = -1;  // the variant built, 1 to 3; 0 or less: not built
     int Locked = -1;      // 0: unlocked
+    JsonExtras Extras;
 
     bool IsBought() const { return BoughtItem > 0; }
     bool IsLocked() const { return Locked != 0; }
@@ -61,6 +63,7 @@ struct BoosterSave {
     int Qtde = 0;
     bool Locked = true;
     bool ShowedUnlockedMessage = false;
+    JsonExtras Extras;
 
     void Fields(RecordVisitor& v);
 };
@@ -73,12 +76,14 @@ struct LevelProgress {
     bool Played = false;
     int Stars = 0;
     float Time = -1;
+    JsonExtras Extras;
 
     void Fields(RecordVisitor& v);
 };
 
 struct PlayerDialog {
     std::vector<std::string> Dialogs;
+    JsonExtras Extras;
 
     void Fields(RecordVisitor& v);
 };
@@ -97,6 +102,7 @@ struct PlayerHelp {
     bool Task2 = false;
     bool Vine = false;
     bool WaterFire = false;
+    JsonExtras Extras;
 
     void Fields(RecordVisitor& v);
 };
@@ -131,6 +137,7 @@ struct PlayerSaveData {
     std::string FacebookToken;
     std::string PlayFabID;
     int64_t SaveDateTime = 0;
+    JsonExtras Extras;
 
     // Lookups that append a fresh entry with the key set when none matches.
     // The reference lives until the list next grows.
@@ -155,6 +162,7 @@ const std::vector<std::string>& StartingCharacters();
 
 struct Player {
     PlayerSaveData SaveData;
+    JsonExtras Extras;
 
     Player() = default;
     // A new profile: defaults, the name, a new GUID and the starting characters,
@@ -187,8 +195,14 @@ struct BaseSaveData {
     int ShowRemoveAdsCountToShow = 5;
     int ShowRemoveAdsCount = 0;
 
+    // Profiles a save holds at most.
+    static constexpr size_t MaxPlayers = 5;
+
     bool ValidActivePlayerIndex() const;
     bool TemPlayer(std::string_view text) const;
+    // A new profile, appended and made current; null (with a log line) when
+    // there are MaxPlayers already or the name is taken. The caller saves.
+    Player* AddPlayer(std::string_view name);
 
     // The options screen takes a copy of the four values when it opens and
     // puts them back when it is cancelled.
@@ -206,11 +220,23 @@ private:
     int _cardFrontBackup = 0;
 };
 
+// The format this build writes. A file without "SaveVersion" is version 0, the
+// format before the key existed; loading brings an older file up step by step.
+constexpr int CurrentSaveVersion = 1;
+
 struct SaveData : BaseSaveData {
     bool InfiniteGold = false;
+    // Last, so the keys of older files keep their places.
+    int SaveVersion = CurrentSaveVersion;
+    JsonExtras Extras;  // keys of a newer build, written back as read
 
     void Fields(RecordVisitor& v);
 };
+
+// After reading: no empty profile slots, at most MaxPlayers profiles, unique
+// names ("Ana", "Ana (2)") and a current profile whenever there is one. Each
+// change is logged; returns whether anything changed.
+bool TidyProfiles(SaveData& root);
 
 // Reading and writing "save.sav" in the data folder. The controller calls
 // these; nothing else touches the file.
@@ -219,20 +245,33 @@ namespace SaveFile {
 std::string Path();        // "save.sav" in the data folder
 std::string BackupPath();  // "save.sav.bak", the last good file before the latest save
 
+enum class SaveStatus {
+    Written,
+    NothingToSave,  // no profiles: nothing is written
+    Failed,         // the file could not be written; the one on disk is as it was
+};
+struct SaveResult {
+    SaveStatus Status = SaveStatus::Written;
+    std::string Error;
+    explicit operator bool() const { return Status == SaveStatus::Written; }
+};
+
 // Does nothing without profiles. Otherwise records the current profile's index
 // and save time, writes the file (the previous good one is kept as the
 // backup) and mirrors "MusicVolume", "SfxVolume" and "Language" into the
-// settings. Returns whether the file was written.
-bool Save(SaveData& root, Player* current);
+// settings. True when the file was written.
+SaveResult Save(SaveData& root, Player* current);
 
 enum class LoadResult {
     Loaded,            // from "save.sav"
-    LoadedFromBackup,  // "save.sav" was unreadable; the backup was good
+    LoadedFromBackup,  // "save.sav" was missing or unreadable (then moved aside); the backup was good
     NoFile,            // a first start
     Failed,            // neither file was readable; the bad one was moved aside
 };
-// Applies the file onto root. On failure root keeps what it had. The caller
-// applies the loaded volumes.
+// Removes stale temporaries of the data folder, then applies the file onto
+// root field by field: a value of the wrong kind keeps its default with a log
+// line; only a file that is not JSON at all counts as unreadable. On failure
+// root keeps what it had. The caller applies the loaded volumes.
 LoadResult Load(SaveData& root);
 
 }  // namespace SaveFile

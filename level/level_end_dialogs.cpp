@@ -95,6 +95,7 @@ Task formLevelCompleted::ShowStars(float starsDelay) {
     CardBoard* board = CardBoard::instance;
     if (lh::Player* p = CurrentPlayer(); p && board)
         p->NextLevel(static_cast<int>(board->Mesa.size()), board->LevelPlayingSeconds, board->Stats.TotalStars);
+    if (Main* m = Main::main(); m && !CardBoard::TestingFromEditor) m->Save();  // kept even if the game quits here
     Sound::Play("sfx-pop");
     for (auto ribbon : {Objective1, Objective2})
         if (RectTransform* r = ribbon.Get(); r && r->Object()->ActiveSelf())

@@ -21,8 +21,7 @@ void RegisterAppDriverCommands() {
     Driver::Register("save-game", [](World&, const nlohmann::json&, ojson& out) {
         Main* m = Main::main();
         if (!m) throw Driver::DriverError{"the application controller is not running"};
-        m->Save();
-        out["written"] = Files::Exists(SaveFile::Path());
+        out["written"] = m->Save();
     });
     Driver::Register("settings", [](World&, const nlohmann::json&, ojson& out) {
         out["settings"] = ojson::parse(Settings::ToJsonText());

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,16 +167,32 @@ void SetResourceDir(std::string dir) {
 
 std::string StreamingAssetsDir() { return Join(ResourceDir(), "streaming"); }
 
-std::optional<std::string> ReadText(const std::string& path, std::string* error) {
-    auto fail = [&](int err) -> std::optional<std::string> {
-        if (error) *error = "Cannot read " + path + ": " + ErrnoText(err);
+std::optional<std::string> ReadText(const std::string& path, std::string* error, size_t maxBytes) {
+    auto failText = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = "Cannot read " + path + ": " + why;
         return std::nullopt;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    auto fail = [&](int err) { return failText(ErrnoText(err)); };
+    // Non-blocking, so a FIFO in the way cannot hang the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return fail(errno);
-    std::string text;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail(err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failText("not a regular file");
+    }
+    auto tooLarge = [&] {
+        ::close(fd);
+        return failText("larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
+    std::string text;
+    if (st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -186,6 +203,8 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error)
             ::close(fd);
             return fail(err);
         }
+        // The file may grow while it is read.
+        if (text.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
         text.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -257,6 +276,37 @@ FileResult Move(const std::string& from, const std::string& to) {
         return FileResult::Fail("Cannot move " + from + " to " + to + ": " + (ec ? ec.message() : ErrnoText(errno)));
     }
     return FileResult::Fail("Cannot move " + from + " to " + to + ": " + ErrnoText(err));
+}
+
+std::optional<FileStamp> Stamp(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    FileStamp s;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<unsigned long long>(st.st_size);
+    s.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return s;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    for (const std::string& name : List(folder, "*.tmp-*-*")) {
+        // <name>.tmp-<pid>-<counter>, as WriteText makes them.
+        size_t tmp = name.rfind(".tmp-");
+        size_t dash = name.find('-', tmp + 5);
+        if (dash == std::string::npos || dash == tmp + 5 || dash + 1 == name.size()) continue;
+        std::string pidText = name.substr(tmp + 5, dash - tmp - 5);
+        std::string counter = name.substr(dash + 1);
+        auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+        if (!digits(pidText) || !digits(counter) || pidText.size() > 9) continue;
+        pid_t pid = static_cast<pid_t>(std::stol(pidText));
+        // A process that still runs may be in the middle of that write.
+        if (pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))) continue;
+        if (::unlink(Join(folder, name).c_str()) == 0) ++removed;
+    }
+    if (removed) Debug::Log("Removed " + std::to_string(removed) + " unfinished temporary file(s) from " + folder);
+    return removed;
 }
 
 std::vector<std::string> List(const std::string& folder, std::string_view pattern, ListKind kind) {

@@ -12,6 +12,10 @@
 // A write goes to a temporary file in the same folder, is flushed to disk and
 // then renamed over the old file, so the old file stays whole until the new
 // one is complete. Errors come back as text; nothing here throws.
+//
+// Reads open regular files only (a FIFO or a device in the way would block or
+// never end) and stop at a size limit, so a runaway file costs an error line,
+// not the memory and the time of reading it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +33,13 @@ struct FileResult {
 
 enum class ListKind { Files, Folders, Both };
 
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 namespace Files {
 
 const std::string& DataDir();
@@ -43,7 +54,10 @@ const std::string& ExecutableDir();
 // "a" + "/" + "b", without doubling the separator.
 std::string Join(std::string_view folder, std::string_view name);
 
-std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
+// The largest file ReadText reads unless told otherwise.
+constexpr size_t MaxReadBytes = 4u << 20;  // far above any save (five full profiles are a few hundred KB)
+std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr,
+                                    size_t maxBytes = MaxReadBytes);
 FileResult WriteText(const std::string& path, std::string_view text);
 
 bool Exists(const std::string& path);
@@ -54,6 +68,11 @@ FileResult CreateFolder(const std::string& path);
 FileResult Remove(const std::string& path);
 // Renames, replacing a file at the destination.
 FileResult Move(const std::string& from, const std::string& to);
+std::optional<FileStamp> Stamp(const std::string& path);
+// Removes the temporaries that writes interrupted by an ended process left in
+// the folder ("<name>.tmp-<pid>-<n>" of a process that no longer runs).
+// Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
 // Names (not paths) in the folder matching a glob pattern such as "*.txt",
 // sorted; an unreadable folder lists nothing.
 std::vector<std::string> List(const std::string& folder, std::string_view pattern = "*",

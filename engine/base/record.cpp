@@ -1,5 +1,6 @@
 #include "engine/base/record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -149,6 +150,12 @@ protected:
         }
         _out += ']';
         _path.pop_back();
+    }
+    void Unknown(JsonExtras& extras) override {
+        for (const auto& [key, text] : extras.items) {
+            Key(key);
+            _out += text;
+        }
     }
 
 private:
@@ -602,13 +609,42 @@ bool IsNumber(NodeType t) { return t == NodeType::Int || t == NodeType::UInt || 
 
 // ---- the reader: applies a document onto a record ----
 
+// The end of the value that starts at pos in a text the parser has accepted.
+size_t ValueEnd(std::string_view t, size_t i) {
+    if (i >= t.size()) return i;
+    if (t[i] == '"') {
+        for (++i; i < t.size() && t[i] != '"'; ++i)
+            if (t[i] == '\\') ++i;
+        return std::min(i + 1, t.size());
+    }
+    if (t[i] == '{' || t[i] == '[') {
+        size_t depth = 0;
+        while (i < t.size()) {
+            char c = t[i];
+            if (c == '"') {
+                i = ValueEnd(t, i);
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+            ++i;
+        }
+        return i;
+    }
+    while (i < t.size() && !std::strchr(",}] \t\r\n", t[i])) ++i;
+    return i;
+}
+
 class Reader final : public RecordVisitor {
 public:
-    Reader(const JsonDocument& doc, JsonResult& result) : RecordVisitor(false), _doc(doc), _result(result) {}
+    Reader(const JsonDocument& doc, JsonResult& result, bool lenient)
+        : RecordVisitor(false), _doc(doc), _result(result), _lenient(lenient) {}
 
     void ApplyRoot(RecordRef record) {
         const Node& root = _doc.nodes[0];
         if (root.type != NodeType::Object) {
+            // Even a lenient reading has nothing to apply then.
+            _lenient = false;
             Error(root, std::string("expected an object, got ") + Describe(root.type));
             return;
         }
@@ -645,18 +681,39 @@ protected:
         if (n->type != NodeType::Array) {
             Error(*n, std::string("expects a list, got ") + Describe(n->type));
         } else {
-            list.reset(list.ptr, n->len);
+            // Lenient: a bad element is left out rather than kept as a default one.
+            std::vector<bool> good(n->len, true);
+            size_t count = n->len;
+            if (_lenient) {
+                uint32_t child = n->len ? n->first : 0;
+                for (size_t i = 0; i < n->len; ++i) {
+                    const Node& c = _doc.nodes[child];
+                    good[i] = list.fields ? c.type == NodeType::Object : Convertible(c, list.kind);
+                    if (!good[i]) --count;
+                    child = c.next;
+                }
+            }
+            list.reset(list.ptr, count);
             uint32_t child = n->len ? n->first : 0;
-            for (size_t i = 0; i < n->len && !_failed; ++i) {
+            for (size_t i = 0, at = 0; i < n->len && !_failed; ++i) {
                 const Node& c = _doc.nodes[child];
-                void* elem = list.at(list.ptr, i);
                 _path.push_back({{}, i, true});
-                if (!list.fields)
-                    Assign(c, list.kind, elem);
-                else if (c.type != NodeType::Object)
-                    Error(c, std::string("expects an object, got ") + Describe(c.type));
-                else
-                    ApplyObject(child, {elem, list.fields});
+                if (!good[i]) {
+                    _leftOut = true;
+                    if (list.fields)
+                        Error(c, std::string("expects an object, got ") + Describe(c.type));
+                    else
+                        Assign(c, list.kind, nullptr);
+                    _leftOut = false;
+                } else {
+                    void* elem = list.at(list.ptr, at++);
+                    if (!list.fields)
+                        Assign(c, list.kind, elem);
+                    else if (c.type != NodeType::Object)
+                        Error(c, std::string("expects an object, got ") + Describe(c.type));
+                    else
+                        ApplyObject(child, {elem, list.fields});
+                }
                 _path.pop_back();
                 child = c.next;
             }
@@ -664,14 +721,35 @@ protected:
         _path.pop_back();
     }
 
+    void Unknown(JsonExtras& extras) override {
+        if (_failed) return;
+        extras.items.clear();
+        const Node& obj = _doc.nodes[_object];
+        uint32_t i = obj.len ? obj.first : 0;
+        for (uint32_t m = 0; m < obj.len; ++m, i = _doc.nodes[i].next) {
+            const Node& c = _doc.nodes[i];
+            std::string_view key = _doc.Key(c);
+            bool known = false;
+            for (size_t k = _matchedStart; k < _matched.size() && !known; ++k)
+                known = _doc.Key(_doc.nodes[_matched[k]]) == key;
+            if (known) continue;
+            size_t endPos = ValueEnd(_doc.text, c.pos);
+            extras.items.emplace_back(std::string(key), std::string(_doc.text.substr(c.pos, endPos - c.pos)));
+        }
+    }
+
 private:
     uint32_t Index(const Node* n) const { return static_cast<uint32_t>(n - _doc.nodes.data()); }
 
     void ApplyObject(uint32_t object, RecordRef record) {
         uint32_t outerObject = _object, outerHint = _hint;
+        size_t outerMatched = _matchedStart;
         _object = object;
         _hint = _doc.nodes[object].len ? _doc.nodes[object].first : 0;
+        _matchedStart = _matched.size();
         record.fields(record.ptr, *this);
+        _matched.resize(_matchedStart);
+        _matchedStart = outerMatched;
         _object = outerObject;
         _hint = outerHint;
     }
@@ -684,26 +762,45 @@ private:
         auto matches = [&](const Node& n) {
             return n.keyLen == key.size() && std::memcmp(_doc.pool.data() + n.keyOff, key.data(), key.size()) == 0;
         };
-        for (uint32_t i = _hint; i != 0; i = _doc.nodes[i].next) {
-            if (matches(_doc.nodes[i])) {
-                _hint = _doc.nodes[i].next ? _doc.nodes[i].next : obj.first;
-                return &_doc.nodes[i];
-            }
-        }
-        for (uint32_t i = obj.first; i != _hint && i != 0; i = _doc.nodes[i].next) {
-            if (matches(_doc.nodes[i])) {
-                _hint = _doc.nodes[i].next ? _doc.nodes[i].next : obj.first;
-                return &_doc.nodes[i];
-            }
-        }
+        auto found = [&](uint32_t i) {
+            _hint = _doc.nodes[i].next ? _doc.nodes[i].next : obj.first;
+            _matched.push_back(i);
+            return &_doc.nodes[i];
+        };
+        for (uint32_t i = _hint; i != 0; i = _doc.nodes[i].next)
+            if (matches(_doc.nodes[i])) return found(i);
+        for (uint32_t i = obj.first; i != _hint && i != 0; i = _doc.nodes[i].next)
+            if (matches(_doc.nodes[i])) return found(i);
         return nullptr;
     }
 
+    // Strict: the first error ends the reading. Lenient: one warning, the field
+    // stays as it was. Probing only notes that the value would not be taken.
     void Error(const Node& at, std::string message) {
         if (_failed) return;
-        _failed = true;
+        if (_probing) {
+            _probeFailed = true;
+            return;
+        }
         std::string path = PathText(_path);
-        SetError(_result, _doc.text, at.pos, path.empty() ? message : "'" + path + "' " + message, path);
+        std::string text = path.empty() ? message : "'" + path + "' " + message;
+        if (_lenient) {
+            size_t line, column;
+            Position(_doc.text, at.pos, line, column);
+            _result.warnings.push_back("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                                       text + (_leftOut ? "; left out of the list" : "; kept as it was"));
+            return;
+        }
+        _failed = true;
+        SetError(_result, _doc.text, at.pos, text, path);
+    }
+
+    bool Convertible(const Node& n, FieldKind kind) {
+        _probing = true;
+        _probeFailed = false;
+        Assign(n, kind, nullptr);
+        _probing = false;
+        return !_probeFailed;
     }
 
     void TypeError(const Node& n, const char* expected) {
@@ -738,10 +835,10 @@ private:
             Error(n, "is out of range");
             return;
         }
-        StoreInteger(kind, p, v);
+        if (p) StoreInteger(kind, p, v);
     }
 
-    bool ReadFloat(const Node& n, float& out) {
+    bool ReadFloat(const Node& n, float* out) {
         if (!IsNumber(n.type)) {
             TypeError(n, "a number");
             return false;
@@ -751,7 +848,7 @@ private:
         float f = 0;
         auto res = std::from_chars(s, s + n.len, f);
         if (res.ec == std::errc()) {
-            out = f;
+            if (out) *out = f;
             return true;
         }
         double d = n.type == NodeType::Int ? static_cast<double>(n.i)
@@ -761,16 +858,16 @@ private:
             Error(n, "is out of range for a float");
             return false;
         }
-        out = static_cast<float>(d);
+        if (out) *out = static_cast<float>(d);
         return true;
     }
 
-    void AssignVec3(const Node& n, Vec3& v) {
+    void AssignVec3(const Node& n, Vec3* v) {
         if (n.type != NodeType::Object) {
             TypeError(n, "an object");
             return;
         }
-        Vec3 result = v;
+        Vec3 result = v ? *v : Vec3{};
         float* parts[3] = {&result.x, &result.y, &result.z};
         const char* names[3] = {"x", "y", "z"};
         for (int k = 0; k < 3 && !_failed; ++k) {
@@ -779,51 +876,67 @@ private:
                 const Node& c = _doc.nodes[i];
                 if (c.keyLen == 1 && _doc.pool[c.keyOff] == names[k][0]) {
                     _path.push_back({names[k], 0, false});
-                    ReadFloat(c, *parts[k]);
+                    ReadFloat(c, parts[k]);
                     _path.pop_back();
                     break;
                 }
             }
         }
-        if (!_failed) v = result;
+        if (!_failed && v) *v = result;
     }
 
+    // p may be null: then the value is only checked.
     void Assign(const Node& n, FieldKind kind, void* p) {
         switch (kind) {
             case FieldKind::Bool:
-                if (n.type != NodeType::Bool)
+                if (n.type == NodeType::Bool) {
+                    if (p) *static_cast<bool*>(p) = n.boolValue;
+                } else if (_lenient && ((n.type == NodeType::Int && (n.i == 0 || n.i == 1)) ||
+                                        (n.type == NodeType::Double && (n.d == 0 || n.d == 1)))) {
+                    if (p) *static_cast<bool*>(p) = n.type == NodeType::Int ? n.i == 1 : n.d == 1;
+                } else {
                     TypeError(n, "a boolean");
-                else
-                    *static_cast<bool*>(p) = n.boolValue;
+                }
                 break;
-            case FieldKind::Float: ReadFloat(n, *static_cast<float*>(p)); break;
-            case FieldKind::Double:
+            case FieldKind::Float: ReadFloat(n, static_cast<float*>(p)); break;
+            case FieldKind::Double: {
+                double d = 0;
                 if (n.type == NodeType::Int)
-                    *static_cast<double*>(p) = static_cast<double>(n.i);
+                    d = static_cast<double>(n.i);
                 else if (n.type == NodeType::UInt)
-                    *static_cast<double*>(p) = static_cast<double>(n.u);
+                    d = static_cast<double>(n.u);
                 else if (n.type == NodeType::Double)
-                    *static_cast<double*>(p) = n.d;
-                else
+                    d = n.d;
+                else {
                     TypeError(n, "a number");
+                    break;
+                }
+                if (p) *static_cast<double*>(p) = d;
                 break;
+            }
             case FieldKind::String:
                 if (n.type != NodeType::String)
                     TypeError(n, "a string");
-                else
+                else if (p)
                     static_cast<std::string*>(p)->assign(_doc.String(n));
                 break;
-            case FieldKind::Vec3: AssignVec3(n, *static_cast<Vec3*>(p)); break;
+            case FieldKind::Vec3: AssignVec3(n, static_cast<Vec3*>(p)); break;
             default: AssignInteger(n, kind, p); break;
         }
     }
 
     const JsonDocument& _doc;
     JsonResult& _result;
+    bool _lenient;
     uint32_t _object = 0;
     uint32_t _hint = 0;
     bool _failed = false;
+    bool _probing = false;
+    bool _probeFailed = false;
+    bool _leftOut = false;
     std::vector<PathPart> _path;
+    std::vector<uint32_t> _matched;  // the keys found in the objects being read
+    size_t _matchedStart = 0;
 };
 
 // One spare document per thread keeps its buffers, so repeated reads do not allocate.
@@ -853,9 +966,9 @@ JsonDocumentPtr ParseJson(std::string_view text, JsonResult& result) {
     return doc;
 }
 
-JsonResult ApplyJson(const JsonDocument& doc, RecordRef record) {
+JsonResult ApplyJson(const JsonDocument& doc, RecordRef record, JsonRead mode) {
     JsonResult result;
-    Reader reader(doc, result);
+    Reader reader(doc, result, mode == JsonRead::Lenient);
     reader.ApplyRoot(record);
     return result;
 }

@@ -25,6 +25,14 @@
 // Integer fields accept whole-valued numbers (3.0) but not 3.5. A malformed
 // text or a value of the wrong kind (or out of range) leaves the record exactly
 // as it was and returns the error with its position; callers decide what to log.
+// JsonRead::Lenient reads field by field instead: a value that converts without
+// loss is taken (3.0 for an int, 0 or 1 for a bool), any other keeps the field as
+// it was, a bad list element is left out, and each of these is one warning;
+// only a malformed text (or a root that is not an object) is still an error.
+//
+// A record that ends its Fields with v.Extras(member) keeps the keys it does not
+// know, with their JSON text, and writes them back after its own keys, so a file
+// of a newer build survives being read and written by an older one.
 //
 // Fields must not change the record while Writing(); it may use Writing() or
 // Reading() to declare a field only in one direction.
@@ -35,6 +43,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -55,7 +64,18 @@ struct JsonResult {
     size_t line = 0;
     size_t column = 0;
     size_t offset = 0;
+    // Lenient reading: one line per value that was not taken, with its place,
+    // "line 3, column 9: 'Gold' expects an integer, got a fraction". Never the value.
+    std::vector<std::string> warnings;
     explicit operator bool() const { return ok; }
+};
+
+enum class JsonRead { Strict, Lenient };
+
+// Keys a record does not know, each with its JSON text as read, in file order.
+struct JsonExtras {
+    std::vector<std::pair<std::string, std::string>> items;
+    bool empty() const { return items.empty(); }
 };
 
 // What one persisted field is, as the writer and the reader see it.
@@ -153,12 +173,15 @@ public:
             List(key, ListRef::Of(value));
         }
     }
+    // Last in Fields: the record's unknown keys are read into and written from extras.
+    void Extras(JsonExtras& extras) { Unknown(extras); }
 
 protected:
     explicit RecordVisitor(bool writing) : _writing(writing) {}
     virtual void Value(std::string_view key, ValueRef value) = 0;
     virtual void Nested(std::string_view key, RecordRef record) = 0;
     virtual void List(std::string_view key, ListRef list) = 0;
+    virtual void Unknown(JsonExtras& extras) = 0;
 
 private:
     bool _writing;
@@ -217,9 +240,9 @@ struct JsonDocumentDeleter {
 };
 using JsonDocumentPtr = std::unique_ptr<JsonDocument, JsonDocumentDeleter>;
 JsonDocumentPtr ParseJson(std::string_view text, JsonResult& result);
-// Applies onto the record; on an error the record may be half-applied, which
-// is why FromJson works on a copy.
-JsonResult ApplyJson(const JsonDocument& doc, RecordRef record);
+// Applies onto the record; on a strict error the record may be half-applied,
+// which is why FromJson works on a copy then.
+JsonResult ApplyJson(const JsonDocument& doc, RecordRef record, JsonRead mode = JsonRead::Strict);
 }  // namespace detail
 
 // The shortest text that reads back to the same float ("0.7" for 0.7f).
@@ -232,10 +255,12 @@ std::string ToJson(const R& record) {
 }
 
 template <Record R>
-JsonResult FromJson(std::string_view text, R& record) {
+JsonResult FromJson(std::string_view text, R& record, JsonRead mode = JsonRead::Strict) {
     JsonResult result;
     detail::JsonDocumentPtr doc = detail::ParseJson(text, result);
     if (!result.ok) return result;
+    // Lenient reading fails only before it touches the record: no copy needed.
+    if (mode == JsonRead::Lenient) return detail::ApplyJson(*doc, RecordRef::Of(record), mode);
     R copy = record;
     result = detail::ApplyJson(*doc, RecordRef::Of(copy));
     if (result.ok) record = std::move(copy);

@@ -47,6 +47,12 @@ protected:
         }
         (*_current)[std::string(key)] = std::move(arr);
     }
+    void Unknown(JsonExtras& extras) override {
+        for (const auto& [key, text] : extras.items) {
+            Json value = Json::parse(text, nullptr, false);
+            if (!value.is_discarded()) (*_current)[key] = std::move(value);
+        }
+    }
 
 private:
     template <class T>

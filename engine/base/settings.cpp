@@ -65,7 +65,9 @@ void MoveAside(const std::string& path, const std::string& why) {
                         moved.error + "); starting with default settings");
 }
 
-// Fills entries from the file's text; false with a reason when the text is not a settings file.
+// Fills entries from the file's text; false with a reason when the text is not
+// a settings file at all. A single bad value is left out with one error line
+// naming its key, and the other settings are kept.
 bool Parse(const std::string& text, std::map<std::string, Setting, std::less<>>& entries, std::string& why) {
     Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
@@ -76,50 +78,53 @@ bool Parse(const std::string& text, std::map<std::string, Setting, std::less<>>&
         why = "not a JSON object";
         return false;
     }
+    auto skip = [](const std::string& what) { Debug::LogError("Settings file: " + what + "; left at its default"); };
     auto section = [&](const char* name, auto&& take) {
         auto it = root.find(name);
-        if (it == root.end()) return true;
+        if (it == root.end()) return;
         if (!it->is_object()) {
-            why = std::string("\"") + name + "\" is not an object";
-            return false;
+            skip(std::string("\"") + name + "\" is not an object");
+            return;
         }
         for (auto& [key, value] : it->items()) {
             Setting s;
             s.Key = key;
-            if (!take(value, s)) {
-                why = std::string("\"") + name + "\" holds a bad value for \"" + key + "\"";
-                return false;
-            }
-            entries[key] = std::move(s);
+            if (take(value, s))
+                entries[key] = std::move(s);
+            else
+                skip(std::string("\"") + name + "\" holds a bad value for \"" + key + "\"");
         }
-        return true;
     };
-    bool ok = section("ints",
-                      [](const Json& v, Setting& s) {
-                          if (!v.is_number_integer()) return false;
-                          if (v.is_number_unsigned() ? v.get<uint64_t>() > INT_MAX
-                                                     : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
-                              return false;
-                          s.Type = SettingType::Int;
-                          s.IntValue = static_cast<int>(v.get<int64_t>());
-                          return true;
-                      }) &&
-              section("floats",
-                      [](const Json& v, Setting& s) {
-                          if (!v.is_number()) return false;
-                          double d = v.get<double>();
-                          if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-                          s.Type = SettingType::Float;
-                          s.FloatValue = static_cast<float>(d);
-                          return true;
-                      }) &&
-              section("strings", [](const Json& v, Setting& s) {
-                  if (!v.is_string()) return false;
-                  s.Type = SettingType::String;
-                  s.StringValue = v.get<std::string>();
-                  return true;
-              });
-    return ok;
+    section("ints", [](const Json& v, Setting& s) {
+        double d;
+        if (v.is_number_unsigned())
+            d = static_cast<double>(v.get<uint64_t>());
+        else if (v.is_number_integer())
+            d = static_cast<double>(v.get<int64_t>());
+        else if (v.is_number_float())
+            d = v.get<double>();  // a whole number written as 3.0 is fine
+        else
+            return false;
+        if (d != std::trunc(d) || d < INT_MIN || d > INT_MAX) return false;
+        s.Type = SettingType::Int;
+        s.IntValue = static_cast<int>(d);
+        return true;
+    });
+    section("floats", [](const Json& v, Setting& s) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        s.Type = SettingType::Float;
+        s.FloatValue = static_cast<float>(d);
+        return true;
+    });
+    section("strings", [](const Json& v, Setting& s) {
+        if (!v.is_string()) return false;
+        s.Type = SettingType::String;
+        s.StringValue = v.get<std::string>();
+        return true;
+    });
+    return true;
 }
 
 bool SameValue(const Setting& a, const Setting& b) {

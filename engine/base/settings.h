@@ -8,7 +8,10 @@
 // is read on first use and again whenever the data folder has changed.
 // Asking for a key with the wrong type gives the default. A settings file that
 // cannot be read is moved aside (settings.json.corrupt-YYYYMMDD-HHMMSS) with an
-// error line, and the game goes on with defaults.
+// error line, and the game goes on with defaults. One bad value in a good file
+// (1.5 among the ints, 1e300 among the floats) is left out with an error line
+// naming its key; the other settings are kept. A whole number written as 3.0
+// counts as an int.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -135,6 +135,71 @@ TEST_F(MainTest, AProfileSavedInOneRunIsFoundByTheNext) {
     EXPECT_EQ(main->SaveData.playerList[0]->SaveData.Gold, 1234);
 }
 
+// Open notices of the controller, by the text they show.
+int NoticeLines() {
+    int n = 0;
+    for (auto& line : Debug::Captured()) n += line.text.rfind("Notice to the player: ", 0) == 0;
+    return n;
+}
+
+TEST_F(MainTest, AFailedSaveIsToldToThePlayerOnceUntilASaveWorksAgain) {
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_NE(main->SaveData.AddPlayer("Catrina"), nullptr);
+    Debug::ClearCaptured();
+    Files::SetWriteFailureHook([](const std::string& path) { return path.ends_with("save.sav"); });
+    EXPECT_FALSE(main->Save());
+    EXPECT_FALSE(main->Save());
+    EXPECT_EQ(NoticeLines(), 1);
+    ASSERT_TRUE(main->formNotice);
+    EXPECT_TRUE(Dialogs::IsThereAnyVisible());
+    Files::SetWriteFailureHook(nullptr);
+    EXPECT_TRUE(main->Save());
+    Files::SetWriteFailureHook([](const std::string& path) { return path.ends_with("save.sav"); });
+    EXPECT_FALSE(main->Save());
+    Files::SetWriteFailureHook(nullptr);
+    EXPECT_EQ(NoticeLines(), 2) << "a new failure after a good save is told again";
+}
+
+TEST_F(MainTest, QuittingSavesWhatChangedSinceTheLastSavePoint) {
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_NE(main->SaveData.AddPlayer("Catrina"), nullptr);
+    main->Save();
+    main->Player()->SaveData.Level(7).Completed = true;
+    main->OnApplicationQuit();
+    Start();
+    ASSERT_EQ(main->SaveData.playerList.size(), 1u);
+    EXPECT_TRUE(main->Player()->SaveData.Level(7).Completed);
+}
+
+TEST_F(MainTest, AProfileWhoseIndexIsLostIsStillTheOnePlayed) {
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_TRUE(Files::WriteText(SaveFile::Path(),
+                                 R"({"ActivePlayerIndex":-1,"playerList":[{"SaveData":{"Name":"Catrina","Gold":8}}]})"));
+    Start();
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_NE(main->Player(), nullptr);
+    EXPECT_EQ(main->Player()->SaveData.Name, "Catrina");
+    main->SaveData.ActivePlayerIndex = 4;  // as an editor session or an edit may leave it
+    ASSERT_NE(main->Player(), nullptr);
+    EXPECT_EQ(main->Player()->SaveData.Gold, 8);
+    EXPECT_EQ(main->SaveData.playerList.size(), 1u);
+}
+
+TEST_F(MainTest, LoadingTheBackupIsToldToThePlayer) {
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_NE(main->SaveData.AddPlayer("Catrina"), nullptr);
+    ASSERT_TRUE(main->Save());
+    ASSERT_TRUE(main->Save());
+    ASSERT_TRUE(Files::WriteText(SaveFile::Path(), "{\"playerList\":[{\"Sa"));
+    Debug::ClearCaptured();
+    Start();
+    EXPECT_EQ(main->SaveData.playerList.size(), 1u);
+    EXPECT_EQ(NoticeLines(), 1);
+    EXPECT_TRUE(Debug::HasLine("the copy kept before it was loaded"));
+    ASSERT_TRUE(main->formNotice);
+    EXPECT_TRUE(main->formNotice->Object()->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace lh
 
@@ -142,14 +207,15 @@ namespace lh {
 namespace {
 
 // Two runs of the real program over one data folder, talking through the driver.
-std::string RunDriver(const std::string& dataDir, const std::string& commands) {
+// The program's data folder is dataDir unless gameDataDir is given.
+std::string RunDriver(const std::string& dataDir, const std::string& commands, const std::string& gameDataDir = "") {
     std::string input = dataDir + "/commands.jsonl";
     {
         FILE* f = std::fopen(input.c_str(), "w");
         std::fputs(commands.c_str(), f);
         std::fclose(f);
     }
-    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + dataDir + " < " + input;
+    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + (gameDataDir.empty() ? dataDir : gameDataDir) + " < " + input;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -166,6 +232,15 @@ TEST(ProgramRestartTest, AProfileSavedInOneProcessIsFoundByTheNext) {
     EXPECT_NE(second.find("Save Folder : <b>" + data.Path() + "</b>"), std::string::npos) << second;
     EXPECT_NE(second.find("\"ActiveLevel\":4"), std::string::npos) << second;
     EXPECT_NE(second.find("\"Name\":\"Player\""), std::string::npos) << second;
+}
+
+TEST(ProgramRestartTest, ASaveThatCannotBeWrittenIsAnsweredTruthfully) {
+    test::TempDir data;
+    // A data folder that cannot be made: every write fails, as on a read-only or full disk.
+    ASSERT_TRUE(Files::WriteText(data / "file", "x"));
+    std::string out = RunDriver(data.Path(), "{\"cmd\":\"set-level\",\"level\":4}\n{\"cmd\":\"save-game\"}\n",
+                                data / "file/data");
+    EXPECT_NE(out.find("\"written\":false"), std::string::npos) << out;
 }
 
 }  // namespace

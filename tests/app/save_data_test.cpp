@@ -8,6 +8,13 @@
 #include "engine/base/settings.h"
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
 namespace lh {
 namespace {
 
@@ -115,7 +122,9 @@ TEST_F(SaveDataTest, KeysComeInTheirOrder) {
     EXPECT_EQ(json.substr(0, json.find("\"playerList\"")),
               R"({"ShowHelp":true,"MusicVolume":0.7,"SfxVolume":0.7,"CardDeck":1,"CardFront":1,)"
               R"("_MusicVolume":0,"ActivePlayerIndex":-1,"GameLanguage":"",)");
-    EXPECT_NE(json.find(R"("ShowRemoveAdsCountToShow":5,"ShowRemoveAdsCount":0,"InfiniteGold":false})"),
+    // The version key comes last, after every key older files have.
+    EXPECT_NE(json.find(R"("ShowRemoveAdsCountToShow":5,"ShowRemoveAdsCount":0,"InfiniteGold":false,)"
+                        R"("SaveVersion":1})"),
               std::string::npos);
     const char* playerKeys[] = {"Gold", "Diamond", "CardCharConfig", "LevelScrollY", "StoreItemSaveList",
                                 "Name", "ActiveLevel", "ActiveLevelFileName", "UnlockedLevel", "NeedShowAd",
@@ -162,27 +171,33 @@ TEST_F(SaveDataTest, AbsentKeysKeepDefaultsAndUnknownKeysLoad) {
 struct BrokenFileCase {
     const char* name;
     const char* text;
+    const char* secret;  // a part of the text the log must not show
 };
 
 class BrokenSaveFileTest : public SaveDataTest, public ::testing::WithParamInterface<BrokenFileCase> {};
 
-TEST_P(BrokenSaveFileTest, RecoversFromTheBackup) {
+TEST_P(BrokenSaveFileTest, RecoversFromTheBackupAndMovesTheBrokenFileAside) {
     SaveData good = FullRoot();
     ASSERT_TRUE(SaveFile::Save(good, good.playerList[0].get()));
     ASSERT_TRUE(SaveFile::Save(good, good.playerList[0].get()));  // the first file becomes the backup
     ASSERT_TRUE(Files::WriteText(_dir / "save.sav", GetParam().text));
+    std::string backup = FileText("save.sav.bak");
 
     SaveData root;
     EXPECT_EQ(SaveFile::Load(root), SaveFile::LoadResult::LoadedFromBackup);
     EXPECT_TRUE(Debug::HasLine(std::string("Error Loading Game - "), LogLevel::Error));
-    EXPECT_TRUE(Debug::HasLine(std::string(" - Load Data = ") + GetParam().text, LogLevel::Error));
+    for (const auto& line : Debug::Captured())
+        EXPECT_EQ(line.text.find(GetParam().secret), std::string::npos) << line.text;
     ASSERT_EQ(root.playerList.size(), 2u);
     EXPECT_EQ(root.playerList[0]->SaveData.Name, "Ana");
+    // The unreadable newer file is kept before anything can write over it.
+    EXPECT_FALSE(Files::Exists(_dir / "save.sav"));
+    EXPECT_EQ(FileText("save.sav.corrupt-20000101-000000"), GetParam().text);
 
     // Saving now must not let the broken file push out the good backup.
-    std::string backup = FileText("save.sav.bak");
     ASSERT_TRUE(SaveFile::Save(root, root.playerList[0].get()));
     EXPECT_EQ(FileText("save.sav.bak"), backup);
+    EXPECT_EQ(FileText("save.sav.corrupt-20000101-000000"), GetParam().text);
 }
 
 TEST_P(BrokenSaveFileTest, WithoutABackupIsMovedAsideAndTheGameStartsEmpty) {
@@ -195,12 +210,70 @@ TEST_P(BrokenSaveFileTest, WithoutABackupIsMovedAsideAndTheGameStartsEmpty) {
     // FakeOs's clock stands at 2000-01-01 00:00:00.
     EXPECT_EQ(FileText("save.sav.corrupt-20000101-000000"), GetParam().text);
     EXPECT_TRUE(Debug::HasLine("Error Loading Game - ", LogLevel::Error));
+    // The error and its place go to the log, never the content.
+    EXPECT_TRUE(Debug::HasLine("line 1, column ", LogLevel::Error));
+    for (const auto& line : Debug::Captured())
+        EXPECT_EQ(line.text.find(GetParam().secret), std::string::npos) << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSaveFileTest,
-                         ::testing::Values(BrokenFileCase{"Truncated", R"({"ShowHelp":false,"playerList":[{"Sa)"},
-                                           BrokenFileCase{"NotJson", "this is not a save file"}),
+                         ::testing::Values(BrokenFileCase{"Truncated", R"({"ShowHelp":false,"playerList":[{"Sa)",
+                                                          "playerList"},
+                                           BrokenFileCase{"NotJson", "this is not a save file", "not a save"},
+                                           BrokenFileCase{"NotAnObject", R"(["ShowHelp",false])", "ShowHelp"},
+                                           BrokenFileCase{"TokenInside",
+                                                          R"({"FacebookToken":"EAAB-secret-7" "Gold":1})",
+                                                          "EAAB-secret"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveDataTest, AMissingFileWithAGoodBackupLoadsTheBackup) {
+    SaveData good = FullRoot();
+    ASSERT_TRUE(SaveFile::Save(good, good.playerList[0].get()));
+    ASSERT_TRUE(SaveFile::Save(good, good.playerList[0].get()));
+    ASSERT_TRUE(Files::Remove(_dir / "save.sav"));
+    SaveData root;
+    EXPECT_EQ(SaveFile::Load(root), SaveFile::LoadResult::LoadedFromBackup);
+    ASSERT_EQ(root.playerList.size(), 2u);
+    EXPECT_EQ(root.playerList[0]->SaveData.Name, "Ana");
+    EXPECT_TRUE(Files::List(_dir.Path(), "save.sav.corrupt-*").empty());
+}
+
+// Files that cannot be read as a save: the game takes the backup instead of
+// hanging on them or paying for them in memory and time.
+TEST_F(SaveDataTest, AFileThatIsNotARegularFileOrTooLargeIsNotRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"huge",
+         [](const std::string& p) {
+             // Sparse: as large as the tester's file without using the disk.
+             int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::ftruncate(fd, 48 << 20), 0);
+             ::close(fd);
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Files::SetDataDir(dir.Path());
+        SaveData good = FullRoot();
+        ASSERT_TRUE(SaveFile::Save(good, good.playerList[0].get()));
+        ASSERT_TRUE(SaveFile::Save(good, good.playerList[0].get()));
+        ASSERT_TRUE(Files::Remove(dir / "save.sav"));
+        c.make(dir / "save.sav");
+        Debug::ClearCaptured();
+        SaveData root;
+        EXPECT_EQ(SaveFile::Load(root), SaveFile::LoadResult::LoadedFromBackup) << c.name;
+        EXPECT_EQ(root.playerList.size(), 2u) << c.name;
+        EXPECT_TRUE(Debug::HasLine(c.why, LogLevel::Error)) << c.name;
+    }
+    Files::SetDataDir(_dir.Path());
+}
 
 TEST_F(SaveDataTest, NoFileStartsEmpty) {
     SaveData root;
@@ -226,6 +299,22 @@ TEST_F(SaveDataTest, AFailedWriteLogsAndLeavesSettingsAlone) {
     EXPECT_TRUE(Debug::HasLine("Error Saving Game : ", LogLevel::Error));
     EXPECT_FALSE(Files::Exists(_dir / "save.sav"));
     EXPECT_FALSE(Settings::HasKey("MusicVolume"));
+}
+
+TEST_F(SaveDataTest, TheResultTellsAFailedWriteFromNothingToSave) {
+    SaveData root = FullRoot();
+    ASSERT_TRUE(SaveFile::Save(root, root.playerList[0].get()));
+    std::string before = FileText();
+    root.playerList[0]->SaveData.Gold = 999;
+    Files::SetWriteFailureHook([](const std::string& path) { return path.ends_with("save.sav"); });
+    SaveFile::SaveResult failed = SaveFile::Save(root, root.playerList[0].get());
+    Files::SetWriteFailureHook(nullptr);
+    EXPECT_EQ(failed.Status, SaveFile::SaveStatus::Failed);
+    EXPECT_NE(failed.Error.find("save.sav"), std::string::npos) << failed.Error;
+    EXPECT_EQ(FileText(), before) << "the old save stays whole";
+
+    SaveData empty;
+    EXPECT_EQ(SaveFile::Save(empty, nullptr).Status, SaveFile::SaveStatus::NothingToSave);
 }
 
 TEST_F(SaveDataTest, ACurrentProfileOutsideTheListSavesWithNoIndex) {
@@ -395,6 +484,171 @@ TEST_F(SaveDataTest, BackupAndRestoreTheOptions) {
     EXPECT_EQ(root.CardDeck, 2);
     EXPECT_EQ(root.CardFront, 2);
     EXPECT_FLOAT_EQ(heardMusic, 0.3f);
+}
+
+
+// One value of the wrong kind costs that value, not the save: it keeps its
+// default with one log line naming it, and everything else is read.
+TEST_F(SaveDataTest, AWrongValueKeepsItsDefaultAndTheRestLoads) {
+    struct Case {
+        const char* rootKeys;     // before playerList
+        const char* listHead;     // elements before the good profile
+        const char* profileKeys;  // inside its SaveData
+        const char* field;        // named in the one error line; "" when the value is taken
+        std::function<void(const SaveData&, const PlayerSaveData&)> check;
+    };
+    const Case cases[] = {
+        {R"("InfiniteGold":1,)", "", "", "", [](auto& r, auto&) { EXPECT_TRUE(r.InfiniteGold); }},
+        {"", "", R"("Gold":2.5,)", "'playerList[0].SaveData.Gold'", [](auto&, auto& p) { EXPECT_EQ(p.Gold, 0); }},
+        {"", "", R"("Gold":3000000000,)", "'playerList[0].SaveData.Gold'",
+         [](auto&, auto& p) { EXPECT_EQ(p.Gold, 0); }},
+        {"", "", R"("Gold":40.0,)", "", [](auto&, auto& p) { EXPECT_EQ(p.Gold, 40); }},
+        {"", "", R"("Name":null,)", "'playerList[0].SaveData.Name'",
+         [](auto&, auto& p) { EXPECT_EQ(p.Name, ""); }},
+        {"", "", R"("Progress":[{"level":3,"Locked":0}],)", "",
+         [](auto&, auto& p) { EXPECT_FALSE(p.Progress.at(0).Locked); }},
+        {R"("MusicVolume":"0.5",)", "", "", "'MusicVolume'",
+         [](auto& r, auto&) { EXPECT_FLOAT_EQ(r.MusicVolume, 0.7f); }},
+        {"", "null,", "", "'playerList[0]'", [](auto&, auto&) {}},
+        {"", "", R"("CardCharConfig":[1],)", "'playerList[0].SaveData.CardCharConfig'",
+         [](auto&, auto& p) { EXPECT_EQ(p.CardCharConfig.Card1, 11); }},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"SfxVolume":0.3,)") + c.rootKeys + R"("ActivePlayerIndex":0,"playerList":[)" +
+                           c.listHead + R"({"SaveData":{)" + c.profileKeys +
+                           R"("Name":"Ana","Diamond":9,"GUID":"g-1"}}],"CardDeck":3})";
+        if (std::string(c.profileKeys).find("Name") != std::string::npos)
+            text.replace(text.find(R"("Name":"Ana",)"), 13, "");
+        ASSERT_TRUE(Files::WriteText(_dir / "save.sav", text));
+        Debug::ClearCaptured();
+        SaveData root;
+        ASSERT_EQ(SaveFile::Load(root), SaveFile::LoadResult::Loaded) << text;
+        ASSERT_EQ(root.playerList.size(), 1u) << text;
+        const PlayerSaveData& p = root.playerList[0]->SaveData;
+        EXPECT_EQ(p.Diamond, 9) << text;
+        EXPECT_EQ(p.GUID, "g-1") << text;
+        EXPECT_FLOAT_EQ(root.SfxVolume, 0.3f) << text;
+        EXPECT_EQ(root.CardDeck, 3) << text;
+        EXPECT_EQ(Debug::ErrorCount(), *c.field ? 1 : 0) << text;
+        if (*c.field) {
+            EXPECT_TRUE(Debug::HasLine(c.field, LogLevel::Error)) << text;
+        }
+        c.check(root, p);
+        EXPECT_TRUE(Files::Exists(_dir / "save.sav")) << "a readable file stays where it is";
+    }
+}
+
+TEST_F(SaveDataTest, StaleTemporariesOfTheDataFolderAreRemovedAtStart) {
+    // A process that has ended: its temporaries are left over from a kill.
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    std::string dead = std::to_string(child), alive = std::to_string(::getpid());
+    const std::string names[] = {"save.sav.tmp-" + dead + "-1", "settings.json.tmp-" + dead + "-7",
+                                 "save.sav.tmp-" + alive + "-3", "notes.tmp-draft", "save.sav"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(Files::WriteText(_dir / name, name == "save.sav" ? "{}" : "partial"));
+    SaveData root;
+    SaveFile::Load(root);
+    EXPECT_EQ(Files::List(_dir.Path()), (std::vector<std::string>{"notes.tmp-draft", "save.sav",
+                                                                 "save.sav.tmp-" + alive + "-3"}));
+}
+
+TEST_F(SaveDataTest, ProfilesAreCappedUniqueAndOneIsCurrent) {
+    auto file = [](int index, std::vector<std::string> names) {
+        std::string text = R"({"ActivePlayerIndex":)" + std::to_string(index) + R"(,"playerList":[)";
+        for (size_t i = 0; i < names.size(); ++i)
+            text += (i ? "," : "") + std::string(R"({"SaveData":{"Name":")") + names[i] + R"(","Gold":)" +
+                    std::to_string(i) + "}}";
+        return text + "]}";
+    };
+    struct Case {
+        std::string text;
+        std::vector<std::string> names;
+        int active;
+    };
+    const Case cases[] = {
+        {file(3, {"Ana", "Bruno"}), {"Ana", "Bruno"}, 0},
+        {file(-1, {"Ana", "Bruno"}), {"Ana", "Bruno"}, 0},
+        {file(1, {"Ana", "Bruno"}), {"Ana", "Bruno"}, 1},
+        {file(2, {"Ana", "Ana", "Ana (2)"}), {"Ana", "Ana (3)", "Ana (2)"}, 2},
+        {file(1, {"A", "B", "C", "D", "E", "F", "G"}), {"A", "B", "C", "D", "E"}, 1},
+        {file(6, {"A", "B", "C", "D", "E", "F", "G"}), {"A", "B", "C", "D", "E"}, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Files::SetDataDir(dir.Path());
+        ASSERT_TRUE(Files::WriteText(dir / "save.sav", c.text));
+        SaveData root;
+        ASSERT_EQ(SaveFile::Load(root), SaveFile::LoadResult::Loaded) << c.text;
+        std::vector<std::string> names;
+        for (auto& p : root.playerList) names.push_back(p->SaveData.Name);
+        EXPECT_EQ(names, c.names) << c.text;
+        EXPECT_EQ(root.ActivePlayerIndex, c.active) << c.text;
+        // The profiles left out are not lost: the whole file is kept beside.
+        std::vector<std::string> copies = Files::List(dir.Path(), "save.sav.all-profiles-*");
+        EXPECT_EQ(copies.size(), c.names.size() < 5 ? 0u : 1u) << c.text;
+        if (!copies.empty()) {
+            EXPECT_EQ(Files::ReadText(dir / copies[0]), c.text);
+        }
+    }
+    Files::SetDataDir(_dir.Path());
+
+    SaveData root;
+    for (const char* name : {"A", "B", "C", "D", "E"}) ASSERT_NE(root.AddPlayer(name), nullptr) << name;
+    EXPECT_EQ(root.ActivePlayerIndex, 4);
+    EXPECT_EQ(root.AddPlayer("F"), nullptr) << "five at most";
+    root.playerList.pop_back();
+    EXPECT_EQ(root.AddPlayer("A"), nullptr) << "names are unique";
+    EXPECT_EQ(root.playerList.size(), 4u);
+}
+
+std::string Fixture(const std::string& name) {
+    return Files::ReadText(std::string(LH_SOURCE_DIR) + "/tests/fixtures/save/" + name).value_or("<missing>");
+}
+
+// A file as the builds before the version key wrote it: everything loads, and
+// writing it again gives the same text with only the version key added.
+TEST_F(SaveDataTest, TodaysFileLoadsAndIsWrittenBackKeyForKey) {
+    std::string text = Fixture("save_v0.sav");
+    ASSERT_TRUE(Files::WriteText(_dir / "save.sav", text));
+    SaveData root;
+    ASSERT_EQ(SaveFile::Load(root), SaveFile::LoadResult::Loaded);
+    EXPECT_EQ(Debug::ErrorCount(), 0);
+    EXPECT_EQ(root.SaveVersion, CurrentSaveVersion);
+    EXPECT_EQ(root.ActivePlayerIndex, 1);
+    ASSERT_EQ(root.playerList.size(), 2u);
+    const PlayerSaveData& ana = root.playerList[0]->SaveData;
+    EXPECT_EQ(ana.Name, "Ana");
+    EXPECT_EQ(ana.Gold, 120);
+    EXPECT_EQ(ana.CardCharConfig.Card5, 3);
+    EXPECT_EQ(ana.TotalStars(), 5);
+    EXPECT_EQ(ana.PowerUps.at(0).CharInCard, "char_07");
+    EXPECT_EQ(ana.SaveDateTime, 638400000000000000);
+    EXPECT_EQ(ToJson(root), text.substr(0, text.size() - 1) + R"(,"SaveVersion":1})");
+}
+
+// Keys a newer build added, at any depth, survive a load and a save here.
+TEST_F(SaveDataTest, ANewerFileKeepsWhatThisBuildDoesNotKnow) {
+    const char* newer[] = {R"("Weather":{"rain":[1,2],"note":"a \"b\""})", R"("Pets":["cat"])",
+                           R"("Title":null)", R"("Best":-1.5e3)", R"("Colour":"teal")"};
+    std::string text = std::string(R"({"SaveVersion":7,)") + newer[0] + R"(,"ActivePlayerIndex":0,"playerList":[)" +
+                       R"({"SaveData":{"Name":"Ana",)" + newer[1] + R"(,"CardCharConfig":{"Card1":2,)" + newer[4] +
+                       R"(},"Progress":[{"level":2,)" + newer[3] + R"(}]},)" + newer[2] + "}]}";
+    ASSERT_TRUE(Files::WriteText(_dir / "save.sav", text));
+    SaveData root;
+    ASSERT_EQ(SaveFile::Load(root), SaveFile::LoadResult::Loaded);
+    EXPECT_TRUE(Debug::HasLine("written by a newer version of the game (format 7"));
+    EXPECT_EQ(root.playerList.at(0)->SaveData.CardCharConfig.Card1, 2);
+    ASSERT_TRUE(SaveFile::Save(root, root.playerList[0].get()));
+    std::string written = FileText();
+    for (const char* key : newer) EXPECT_NE(written.find(key), std::string::npos) << key << " in " << written;
+    EXPECT_NE(written.find(R"("SaveVersion":7)"), std::string::npos) << written;
+    // And once more: a second round trip changes nothing.
+    SaveData again;
+    ASSERT_EQ(SaveFile::Load(again), SaveFile::LoadResult::Loaded);
+    EXPECT_EQ(ToJson(again), ToJson(root));
 }
 
 }  // namespace

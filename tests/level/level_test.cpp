@@ -196,6 +196,22 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     EXPECT_GE(Profile().SaveData.Level(4).Stars, board.Stats.TotalStars);
 }
 
+// The completed dialog saves what it records, so quitting before the map loses nothing.
+TEST_F(LevelTest, ACompletedLevelIsInTheFileBeforeThePlayerLeaves) {
+    CardBoard& board = Play(4);
+    ASSERT_TRUE(Files::Exists(SaveFile::Path())) << "a new profile is saved at once";
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    world->Advance(15.0f);  // the stock is cashed in card by card first
+    ASSERT_TRUE(Profile().SaveData.Level(4).Completed);
+    auto text = Files::ReadText(SaveFile::Path());
+    ASSERT_TRUE(text);
+    SaveData saved;
+    ASSERT_TRUE(FromJson(*text, saved).ok);
+    ASSERT_EQ(saved.playerList.size(), 1u);
+    EXPECT_TRUE(saved.playerList[0]->SaveData.Level(4).Completed);
+    EXPECT_EQ(saved.playerList[0]->SaveData.ActiveLevel, 5);
+}
+
 TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
     CardBoard& board = Play(2);
     board.Stats.Score = 777;

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/temp_dir.h"
 
 namespace lh {
@@ -81,6 +85,39 @@ TEST(Files, FailuresReportTextAndDoNotThrow) {
     Put(dir / "file", "x");
     EXPECT_FALSE(Files::CreateFolder(dir / "file").ok);
     EXPECT_TRUE(Files::List(dir / "missing", "*").empty());
+}
+
+// Only regular files are read, and only up to the limit: a FIFO would block the
+// open for ever and a runaway file would cost its size many times over.
+TEST(Files, ReadsOnlyRegularFilesUpToTheLimit) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(Files::CreateFolder(dir / "folder").ok);
+    Put(dir / "ten", "0123456789");
+    int fd = ::open((dir / "huge").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(Files::MaxReadBytes) + 1), 0);  // sparse: no disk used
+    ::close(fd);
+    struct Case {
+        const char* name;
+        size_t limit;
+        const char* error;  // "" when it reads
+    };
+    const Case cases[] = {
+        {"fifo", Files::MaxReadBytes, "not a regular file"},
+        {"folder", Files::MaxReadBytes, "not a regular file"},
+        {"huge", Files::MaxReadBytes, "larger than 4194304 bytes"},
+        {"ten", 9, "larger than 9 bytes"},
+        {"ten", 10, ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<std::string> text = Files::ReadText(dir / c.name, &error, c.limit);
+        EXPECT_EQ(text.has_value(), !*c.error) << c.name;
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        }
+    }
 }
 
 TEST(Files, FoldersListMoveAndRemove) {

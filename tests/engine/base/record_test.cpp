@@ -272,6 +272,88 @@ TEST(Record, BadTextOrWrongKindLeavesRecordExactlyAsItWas) {
     EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 
+// Field by field: a value that converts without loss is taken, any other keeps
+// the field, a bad list element is left out; each one warning, the rest read.
+TEST(Record, LenientReadingKeepsTheFieldsThatAreFine) {
+    struct Case {
+        const char* text;
+        const char* warning;  // "" when the value is taken
+        const char* expected; // the record afterwards, as JSON of the fields checked
+    };
+    const Case cases[] = {
+        {R"({"B":1,"I":7})", "", R"(true,7)"},
+        {R"({"B":0.0,"I":7})", "", R"(false,7)"},
+        {R"({"B":2,"I":7})", "'B' expects a boolean, got a number; kept as it was", R"(false,7)"},
+        {R"({"I":2.5,"B":true})", "'I' expects an integer, got a fraction; kept as it was", R"(true,-1)"},
+        {R"({"I":3000000000,"B":true})", "'I' is out of range; kept as it was", R"(true,-1)"},
+        {R"({"I":3.0,"B":true})", "", R"(true,3)"},
+        {R"({"Text":null,"I":7})", "'Text' expects a string, got null; kept as it was", R"(false,7)"},
+        {R"({"F":"0.5","I":7})", "'F' expects a number, got a string; kept as it was", R"(false,7)"},
+        {R"({"F":1e300,"I":7})", "'F' is out of range for a float; kept as it was", R"(false,7)"},
+        {R"({"One":5,"I":7})", "'One' expects an object, got a number; kept as it was", R"(false,7)"},
+        {R"({"Nums":[1,"x",3],"I":7})", "'Nums[1]' expects an integer, got a string; left out of the list",
+         R"(false,7)"},
+        {R"({"Shared":[null,{"Id":4}],"I":7})", "'Shared[0]' expects an object, got null; left out of the list",
+         R"(false,7)"},
+        {R"({"Pos":{"x":"1","y":2},"I":7})", "'Pos.x' expects a number, got a string; kept as it was",
+         R"(false,7)"},
+    };
+    for (const Case& c : cases) {
+        Bag b;
+        JsonResult r = FromJson(c.text, b, JsonRead::Lenient);
+        ASSERT_TRUE(r.ok) << c.text << ": " << r.error;
+        if (*c.warning) {
+            ASSERT_EQ(r.warnings.size(), 1u) << c.text;
+            EXPECT_NE(r.warnings[0].find(c.warning), std::string::npos) << c.text << " -> " << r.warnings[0];
+            EXPECT_EQ(r.warnings[0].rfind("line 1, column ", 0), 0u) << r.warnings[0];
+        } else {
+            EXPECT_TRUE(r.warnings.empty()) << c.text << " -> " << r.warnings[0];
+        }
+        EXPECT_EQ(std::string(b.B ? "true" : "false") + "," + std::to_string(b.I), c.expected) << c.text;
+    }
+    Bag b;
+    ASSERT_TRUE(FromJson(R"({"Nums":[1,"x",3],"Shared":[null,{"Id":4}],"Pos":{"x":"1","y":2}})", b,
+                         JsonRead::Lenient));
+    EXPECT_EQ(b.Nums, (std::vector<int>{1, 3}));
+    ASSERT_EQ(b.Shared.size(), 1u);
+    EXPECT_EQ(b.Shared[0]->Id, 4);
+    EXPECT_EQ(b.Pos, Vec3(0, 2, 0));
+
+    // A malformed text or a root of the wrong kind is still an error that changes nothing.
+    for (const char* text : {R"({"I":5,)", "[1]", "null"}) {
+        Bag full = FullBag();
+        std::string before = ToJson(full);
+        EXPECT_FALSE(FromJson(text, full, JsonRead::Lenient).ok) << text;
+        EXPECT_EQ(ToJson(full), before) << text;
+    }
+}
+
+struct Kept {
+    int Id = 0;
+    Item One;
+    JsonExtras Extras;
+    void Fields(RecordVisitor& v) {
+        v.Field("Id", Id);
+        v.Field("One", One);
+        v.Extras(Extras);
+    }
+};
+
+TEST(Record, UnknownKeysAreKeptAndWrittenBack) {
+    const char* text = R"({"New":{"a":[1,"x]\"",{}]},"Id":3,"Later":-2.5e3,"One":{"Id":1},"Id":9,"Flag":null})";
+    Kept k;
+    ASSERT_TRUE(FromJson(text, k).ok);
+    EXPECT_EQ(k.Id, 3);
+    // Own keys first, then the unknown ones in file order; a repeated own key is not kept.
+    EXPECT_EQ(ToJson(k), R"({"Id":3,"One":{"Id":1,"Name":"item"},"New":{"a":[1,"x]\"",{}]},"Later":-2.5e3,)"
+                         R"("Flag":null})");
+    EXPECT_EQ(ToJsonValue(k).dump(), R"({"Id":3,"One":{"Id":1,"Name":"item"},"New":{"a":[1,"x]\"",{}]},)"
+                                     R"("Later":-2500.0,"Flag":null})");
+    // Reading again replaces what was kept.
+    ASSERT_TRUE(FromJson(R"({"Id":4})", k).ok);
+    EXPECT_TRUE(k.Extras.empty());
+}
+
 TEST(Record, DeepNestingIsAnErrorNotACrash) {
     std::string deep = "{\"Items\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     Bag b;

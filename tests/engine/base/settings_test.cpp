@@ -115,11 +115,6 @@ TEST_F(SettingsTest, CorruptFileIsMovedAsideAndDefaultsUsed) {
     const char* texts[] = {
         "{\"ints\":{\"A\":1}",                   // cut short
         "[1,2,3]",                               // not an object
-        "{\"ints\":5}",                          // section of the wrong kind
-        "{\"ints\":{\"A\":1.5}}",                // a float among the ints
-        "{\"ints\":{\"A\":99999999999}}",        // out of range
-        "{\"strings\":{\"L\":3}}",               // a number among the strings
-        "{\"floats\":{\"F\":1e300}}",            // beyond a float
         "\x01\x02 binary junk",
     };
     for (const char* text : texts) {
@@ -139,6 +134,37 @@ TEST_F(SettingsTest, CorruptFileIsMovedAsideAndDefaultsUsed) {
         Settings::SetInt("A", 1);
         Settings::Load();
         EXPECT_EQ(Settings::GetInt("A", 0), 1) << text;
+    }
+}
+
+// One bad value costs that value only: the rest of the file is kept, the file stays.
+TEST_F(SettingsTest, ABadValueIsLeftOutAndTheRestKept) {
+    struct Case {
+        const char* text;
+        const char* key;  // named in the error line; "" when the value is taken
+    };
+    const Case cases[] = {
+        {R"({"ints":{"A":1.5,"StartCount":3}})", "\"A\""},
+        {R"({"ints":{"A":99999999999,"StartCount":3}})", "\"A\""},
+        {R"({"ints":{"A":true,"StartCount":3}})", "\"A\""},
+        {R"({"ints":{"StartCount":3},"floats":{"A":1e300}})", "\"A\""},
+        {R"({"ints":{"StartCount":3},"strings":{"A":3}})", "\"A\""},
+        {R"({"ints":{"StartCount":3},"floats":5})", "\"floats\" is not an object"},
+        {R"({"ints":{"StartCount":3.0}})", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Files::SetDataDir(dir.Path());
+        ASSERT_TRUE(Files::WriteText(dir / "settings.json", c.text).ok);
+        Debug::ClearCaptured();
+        EXPECT_EQ(Settings::GetInt("StartCount", 0), 3) << c.text;
+        EXPECT_FALSE(Settings::HasKey("A")) << c.text;
+        EXPECT_EQ(Debug::ErrorCount(), *c.key ? 1 : 0) << c.text;
+        if (*c.key) {
+            EXPECT_TRUE(Debug::HasLine(c.key, LogLevel::Error)) << c.text;
+        }
+        EXPECT_EQ(Files::ReadText(dir / "settings.json"), c.text);
+        EXPECT_TRUE(Files::List(dir.Path(), "settings.json.corrupt-*").empty()) << c.text;
     }
 }
 
