@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_controller.h"
+#include "engine/base/assert.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
@@ -85,7 +86,10 @@ void Dialogs::ShowDialog(Dialog* dialog, float Delay, ShowDialogEffect Effect) {
 }
 
 void Dialogs::ShowDialog(GameObject* screen) {
-    if (screen) ShowDialog(screen->GetComponent<Dialog>(), 0, ShowDialogEffect::Fade);
+    if (!screen) return;
+    Dialog* dialog = screen->GetComponent<Dialog>();
+    LH_ASSERT(dialog, "only a dialog's object can be shown as a dialog");
+    ShowDialog(dialog, 0, ShowDialogEffect::Fade);
 }
 
 void Dialogs::ShowDialog(RectTransform* rect) {
@@ -112,7 +116,10 @@ void Dialogs::CloseDialog(Dialog* dialog) {
 }
 
 void Dialogs::CloseDialog(GameObject* screen) {
-    if (screen) CloseDialog(screen->GetComponent<Dialog>());
+    if (!screen) return;
+    Dialog* dialog = screen->GetComponent<Dialog>();
+    LH_ASSERT(dialog, "only a dialog's object can be closed as a dialog");
+    CloseDialog(dialog);
 }
 
 void Dialogs::CloseModals() {

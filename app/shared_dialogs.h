@@ -1,28 +1,8 @@
 #pragma once
-// The dialogs every screen can open (options, quit, extras) and the frame all dialogs share:
-// a full-screen shade, a panel with a title ribbon, and a close button wired as the escape button.
-#include <functional>
-#include <string>
-
-#include "app/dialogs.h"
-#include "engine/ui/ui_build.h"
+// The dialogs every screen can open: options, quit and extras.
+#include "app/dialog_kit.h"  // builders that include this header for the frame keep finding it
 
 namespace lh {
-
-struct DialogFrame {
-    Dialog* dialog = nullptr;
-    GameObject* panel = nullptr;
-    TextLabel* title = nullptr;
-};
-
-// Builds a hidden-until-shown dialog under parent. titleTerm is a localisation term.
-DialogFrame BuildDialogFrame(GameObject* parent, const std::string& name, const std::string& titleTerm,
-                             Vec2 panelSize);
-// What the close corner (and so the back key) does, instead of just closing the dialog.
-void SetCloseAction(const DialogFrame& frame, std::function<void()> action);
-// A labelled button of the usual size on a dialog panel; label is a localisation term.
-Button* AddDialogButton(GameObject* panel, const std::string& name, const std::string& labelTerm, Vec2 position,
-                        const std::string& sprite = "button_green");
 
 class formQuitGame : public Behaviour {
 public:

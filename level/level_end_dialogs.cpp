@@ -1,12 +1,11 @@
 #include "level/level_end_dialogs.h"
 
 #include "app/main_controller.h"
+#include "app/dialog_kit.h"
 #include "app/scene_flow.h"
 #include "app/scene_names.h"
-#include "app/shared_dialogs.h"
 #include "core/card_board.h"
 #include "engine/services/analytics.h"
-#include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/tween.h"
@@ -168,24 +167,12 @@ void formMistake::Ok() {
 // ---- builders ----
 
 namespace {
-void LevelButton(GameObject* panel, const char* name, const char* term, Vec2 at, const char* sprite,
-                 void (Level::*action)()) {
-    Button* b = AddDialogButton(panel, name, term, at, sprite);
-    b->OnClick.AddPersistentListener([action] {
-        if (Level* l = Level::instance) (l->*action)();
-    });
-}
-
 Image* Ribbon(GameObject* panel, const char* name, Vec2 at, TextLabel*& label) {
     Image* ribbon = Ui::CreateImage(panel, name, at, RibbonOpen, "ribbon_task");
     ribbon->Sliced = true;
     ribbon->Transform()->Pivot = {0.5f, 0.5f};
-    label = Ui::CreateText(ribbon->Object(), "Label", "", {0, 4}, {580, 80}, 30);
+    label = Ui::CreateText(ribbon->Object(), "Label", "", {0, 4}, {580, 80}, DialogText::Ribbon);
     label->Transform()->Stretch(12);
-    label->AutoSize = true;
-    label->AutoSizeMin = 16;
-    label->AutoSizeMax = 30;
-    label->Outline = true;
     return ribbon;
 }
 }  // namespace
@@ -211,17 +198,13 @@ formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas) {
     done->Objective2 = Ribbon(f.panel, "Objective2", {0, -90}, second)->Transform();
     done->labelObjective1 = first;
     done->labelObjective2 = second;
-    Button* next = AddDialogButton(f.panel, "btContinue", "continue", {160, -270}, "button_green");
-    next->OnClick.AddPersistentListener([] {
-        if (Level* l = Level::instance) l->Continue();
-    });
-    done->btContinue = next;
-    LevelButton(f.panel, "btRetry", "retry", {-160, -270}, "button_orange", &Level::RestartLevel);
-    f.dialog->OkButton = next;
+    auto next = BindCurrent(&Level::instance, &Level::Continue);
+    done->btContinue = AddDialogButton(f.panel, "btContinue", "continue", {160, -270}, "button_green", next);
+    AddDialogButton(f.panel, "btRetry", "retry", {-160, -270}, "button_orange",
+                    BindCurrent(&Level::instance, &Level::RestartLevel));
+    f.dialog->OkButton = done->btContinue;
     // The close corner continues too: leaving the dialog means moving on.
-    SetCloseAction(f, [] {
-        if (Level* l = Level::instance) l->Continue();
-    });
+    SetCloseAction(f, next);
     return done;
 }
 
@@ -240,52 +223,36 @@ formLevelFailed* BuildLevelFailedDialog(GameObject* canvas) {
     Image* c2 = Ui::CreateImage(r2->Object(), "Check", {290, 10}, {70, 70}, "tick");
     failed->Objective1Check = c1;
     failed->Objective2Check = c2;
-    Handle<formLevelFailed> h(failed);
-    Button* retry = AddDialogButton(f.panel, "btRetry", "retry", {0, -190}, "button_green");
-    retry->OnClick.AddPersistentListener([h] {
-        if (formLevelFailed* d = h.Get()) d->Retry();
-    });
-    f.dialog->OkButton = retry;
-    SetCloseAction(f, [h] {
-        if (formLevelFailed* d = h.Get()) d->Retry();
-    });
+    auto retry = Bind(failed, &formLevelFailed::Retry);
+    f.dialog->OkButton = AddDialogButton(f.panel, "btRetry", "retry", {0, -190}, "button_green", retry);
+    SetCloseAction(f, retry);
     return failed;
 }
 
 formMistake* BuildMistakeDialog(GameObject* canvas) {
     DialogFrame f = BuildDialogFrame(canvas, "dialogMistake", "mistake", {820, 480});
     auto* mistake = f.dialog->Object()->AddComponent<formMistake>();
-    TextLabel* text = Ui::CreateText(f.panel, "Message", Localization::Get("mistake_info"), {0, 40}, {700, 160}, 36);
-    text->Color = Color::Hex(0x3a2418ff);
-    Handle<formMistake> h(mistake);
-    Button* ok = AddDialogButton(f.panel, "btOk", "ok", {0, -140}, "button_green");
-    ok->OnClick.AddPersistentListener([h] {
-        if (formMistake* m = h.Get()) m->Ok();
-    });
-    f.dialog->OkButton = ok;
-    SetCloseAction(f, [h] {
-        if (formMistake* m = h.Get()) m->Ok();
-    });
+    AddDialogText(f.panel, "Message", "mistake_info", {0, 40}, {700, 160}, DialogText::Body);
+    auto ok = Bind(mistake, &formMistake::Ok);
+    f.dialog->OkButton = AddDialogButton(f.panel, "btOk", "ok", {0, -140}, "button_green", ok);
+    SetCloseAction(f, ok);
     return mistake;
 }
 
 Dialog* BuildLevelMenuDialog(GameObject* canvas) {
     DialogFrame f = BuildDialogFrame(canvas, "formMenu", "menu", {760, 700});
-    Handle<Dialog> h(f.dialog);
-    Button* resume = AddDialogButton(f.panel, "btResume", "resume", {0, 150}, "button_green");
-    resume->OnClick.AddPersistentListener([h] {
-        if (Dialog* d = h.Get()) d->CloseDialog();
-    });
-    LevelButton(f.panel, "btRestart", "restart", {0, 30}, "button_orange", &Level::RestartLevel);
-    LevelButton(f.panel, "btOptions", "options", {0, -90}, "button_turquoise", &Level::Options);
-    Button* quit = AddDialogButton(f.panel, "btQuit", "quitgame", {0, -210}, "button_rose");
-    quit->OnClick.AddPersistentListener([] {
+    f.dialog->OkButton = AddDialogButton(f.panel, "btResume", "resume", {0, 150}, "button_green",
+                                         Bind(f.dialog, &Dialog::CloseDialog));
+    AddDialogButton(f.panel, "btRestart", "restart", {0, 30}, "button_orange",
+                    BindCurrent(&Level::instance, &Level::RestartLevel));
+    AddDialogButton(f.panel, "btOptions", "options", {0, -90}, "button_turquoise",
+                    BindCurrent(&Level::instance, &Level::Options));
+    AddDialogButton(f.panel, "btQuit", "quitgame", {0, -210}, "button_rose", [] {
         if (Main* m = Main::main()) {
             m->Save();
             Dialogs::ShowDialog(m->formQuitGame.Get());
         }
     });
-    f.dialog->OkButton = resume;
     return f.dialog;
 }
 

@@ -46,9 +46,8 @@ void Build(World& w) {
         {"Extras", "extras", "button_violet", 400, &Main::formExtras},
     };
     for (const auto& b : buttons) {
-        Button* button = AddDialogButton(canvas, b.name, b.term, {b.x, -380}, b.sprite);
         auto which = b.dialog;
-        button->OnClick.AddPersistentListener([which] { Open(which); });
+        AddDialogButton(canvas, b.name, b.term, {b.x, -380}, b.sprite, [which] { Open(which); });
     }
     auto* keys = canvas->AddComponent<ReturnEscapeEvent>();
     keys->EscapeEvent.AddPersistentListener([] { Open(&Main::formQuitGame); });

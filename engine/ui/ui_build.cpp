@@ -3,6 +3,19 @@
 #include "engine/scene/world.h"
 
 namespace lh {
+
+void LabelStyle::ApplyTo(TextLabel& label) const {
+    label.FontSize = FontSize;
+    label.Color = Color;
+    label.Alignment = Alignment;
+    label.Outline = Outline;
+    label.AutoSize = ShrinkTo > 0;
+    if (label.AutoSize) {
+        label.AutoSizeMin = ShrinkTo;
+        label.AutoSizeMax = FontSize;
+    }
+}
+
 namespace Ui {
 
 GameObject* CreateCanvas(World& world, std::string name, int sortingOrder) {
@@ -41,6 +54,13 @@ TextLabel* CreateText(GameObject* parent, std::string name, std::string text, Ve
     auto* t = CreateRect(parent, std::move(name), position, size)->Object()->AddComponent<TextLabel>();
     t->Text = std::move(text);
     t->FontSize = fontSize;
+    return t;
+}
+
+TextLabel* CreateText(GameObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
+                      const LabelStyle& style) {
+    TextLabel* t = CreateText(parent, std::move(name), std::move(text), position, size, style.FontSize);
+    style.ApplyTo(*t);
     return t;
 }
 

@@ -12,6 +12,24 @@ namespace lh {
 
 class World;
 
+// How a label looks apart from its words and its box, so that builders name a style instead of
+// setting a label's fields one by one. The defaults are those of a new label.
+struct LabelStyle {
+    float FontSize = 36;
+    lh::Color Color = lh::Color::White();
+    TextAlign Alignment = TextAlign::Center;
+    bool Outline = false;
+    // Above 0: the text shrinks from FontSize down to this size to fit its box.
+    float ShrinkTo = 0;
+
+    constexpr LabelStyle Sized(float size) const {
+        LabelStyle s = *this;
+        s.FontSize = size;
+        return s;
+    }
+    void ApplyTo(TextLabel& label) const;
+};
+
 namespace Ui {
 // The atlas pictures the builders give toggles, sliders and text fields, set by the game; an
 // empty name is a flat rectangle.
@@ -29,6 +47,8 @@ Image* CreateImage(GameObject* parent, std::string name, Vec2 position, Vec2 siz
                    Color color = Color::White());
 TextLabel* CreateText(GameObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
                       float fontSize = 36);
+TextLabel* CreateText(GameObject* parent, std::string name, std::string text, Vec2 position, Vec2 size,
+                      const LabelStyle& style);
 // An image with a centred label child "Label".
 Button* CreateButton(GameObject* parent, std::string name, std::string label, Vec2 position, Vec2 size,
                      std::string sprite = "");
