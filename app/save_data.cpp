@@ -227,8 +227,8 @@ void Player::Update(bool cheatsEnabled, const std::function<void()>& save) {
         if (save) save();
     }
     if (cheatsEnabled && Input::GetKeyDown(Key::G)) {
-        SaveData.Gold += 10000;
-        SaveData.Diamond += 100;
+        SaveData.Gold = AddCurrency(SaveData.Gold, 10000);
+        SaveData.Diamond = AddCurrency(SaveData.Diamond, 100);
     }
 }
 
@@ -329,12 +329,26 @@ void SaveData::Fields(RecordVisitor& v) {
     v.Extras(Extras);
 }
 
+int AddCurrency(int purse, long long amount) {
+    long long sum = static_cast<long long>(purse) + std::clamp<long long>(amount, -2LL * MaxCurrency, 2LL * MaxCurrency);
+    return static_cast<int>(std::clamp<long long>(sum, 0, MaxCurrency));
+}
+
 bool TidyProfiles(SaveData& root) {
     bool changed = false;
     auto& list = root.playerList;
     size_t before = list.size();
     std::erase_if(list, [](const std::shared_ptr<Player>& p) { return !p; });
     if (list.size() != before) changed = true;
+    for (auto& p : list)
+        for (auto [purse, name] : {std::pair{&p->SaveData.Gold, "Gold"}, std::pair{&p->SaveData.Diamond, "Diamond"}}) {
+            int kept = AddCurrency(*purse, 0);
+            if (kept == *purse) continue;
+            Debug::LogError("Profile " + p->SaveData.Name + ": " + name + " " + std::to_string(*purse) +
+                            " is out of range; " + std::to_string(kept) + " is kept");
+            *purse = kept;
+            changed = true;
+        }
     if (list.size() > BaseSaveData::MaxPlayers) {
         std::string names;
         for (size_t i = BaseSaveData::MaxPlayers; i < list.size(); ++i)

@@ -112,6 +112,11 @@ struct PlayerHelp {
 // toward zero, so -0.9 and 0.9 give the same key.
 std::string FoundCardKey(int activeLevel, float x, float y, std::string_view cardTypeName);
 
+// Gold and diamonds stay in [0, MaxCurrency]: every change goes through AddCurrency, which
+// saturates instead of overflowing.
+inline constexpr int MaxCurrency = 999'999'999;
+int AddCurrency(int purse, long long amount);
+
 struct PlayerSaveData {
     int Gold = 0;
     int Diamond = 0;

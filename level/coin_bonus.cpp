@@ -63,7 +63,7 @@ void CoinBonus::Play(int value, float delay) {
 void CoinBonus::Arrive() {
     int value = Value;
     World::Current().GetPool(PoolNames::Level).Despawn(Object());
-    if (PlayerSaveData* purse = LevelBoard().CurrentPurse()) purse->Gold += value;
+    if (PlayerSaveData* purse = LevelBoard().CurrentPurse()) purse->Gold = AddCurrency(purse->Gold, value);
     Sound::Play("sfx-coins");
 }
 

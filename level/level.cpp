@@ -419,7 +419,7 @@ Task Level::ShowLevelCompletedDialog(float _Delay) {
 
 void Level::CheckSkipLevel() {
     lh::Player* p = CurrentPlayer();
-    if (Input::GetKeyDown(Key::G) && p) p->SaveData.Gold += 100;
+    if (Input::GetKeyDown(Key::G) && p) p->SaveData.Gold = AddCurrency(p->SaveData.Gold, 100);
     if (!Input::GetKeyDown(Key::N)) return;
     lh::CardBoard* board = CardBoard.Get();
     if (!board) return;
@@ -471,7 +471,7 @@ void Level::RestartLevel() { SceneFlow::Go(SceneNames::Level); }
 void Level::ShowInApp() { Debug::Log("The diamonds store is not part of this build yet"); }
 
 void Level::MoreGold() {
-    if (lh::Player* p = CurrentPlayer()) p->SaveData.Gold += 100;
+    if (lh::Player* p = CurrentPlayer()) p->SaveData.Gold = AddCurrency(p->SaveData.Gold, 100);
 }
 
 void Level::Editor() { SceneFlow::Go(SceneNames::Editor); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/os.h"
@@ -489,6 +491,23 @@ TEST_F(SaveDataTest, BackupAndRestoreTheOptions) {
 
 // One value of the wrong kind costs that value, not the save: it keeps its
 // default with one log line naming it, and everything else is read.
+TEST(Currency, SumsSaturateInsteadOfOverflowing) {
+    struct Case {
+        int purse;
+        long long amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 100, 100},
+        {MaxCurrency - 5, 100, MaxCurrency},
+        {10, -50, 0},
+        {std::numeric_limits<int>::max(), 1, MaxCurrency},
+        {5, std::numeric_limits<long long>::max(), MaxCurrency},
+        {5, std::numeric_limits<long long>::min(), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddCurrency(c.purse, c.amount), c.expected) << c.purse << " + " << c.amount;
+}
+
 TEST_F(SaveDataTest, AWrongValueKeepsItsDefaultAndTheRestLoads) {
     struct Case {
         const char* rootKeys;     // before playerList
@@ -512,6 +531,10 @@ TEST_F(SaveDataTest, AWrongValueKeepsItsDefaultAndTheRestLoads) {
         {"", "null,", "", "'playerList[0]'", [](auto&, auto&) {}},
         {"", "", R"("CardCharConfig":[1],)", "'playerList[0].SaveData.CardCharConfig'",
          [](auto&, auto& p) { EXPECT_EQ(p.CardCharConfig.Card1, 11); }},
+        // Readable but beyond what any sum may reach: the purse is kept at its limit.
+        {"", "", R"("Gold":2147483647,)", "Profile Ana: Gold 2147483647 is out of range",
+         [](auto&, auto& p) { EXPECT_EQ(p.Gold, MaxCurrency); }},
+        {"", "", R"("Gold":-30,)", "Profile Ana: Gold -30 is out of range", [](auto&, auto& p) { EXPECT_EQ(p.Gold, 0); }},
     };
     for (const Case& c : cases) {
         std::string text = std::string(R"({"SfxVolume":0.3,)") + c.rootKeys + R"("ActivePlayerIndex":0,"playerList":[)" +
