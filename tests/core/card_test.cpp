@@ -268,11 +268,11 @@ TEST_F(CardTest, UndoOfATablePlayReturnsTheCardAndTheStatistics) {
     played->PointerDown();
     EXPECT_EQ(board->Stats.CardsCombo(), 1);
     EXPECT_EQ(board->Stats.CardsInARow, 1);
-    board->Stats.Mistakes = 5;  // counted after the play: the undo returns to the snapshot
+    board->Stats.Mistakes = 5;  // made after the play: the undo takes back the play, not the mistakes
     Step(0.5f);
     ASSERT_TRUE(board->CanUseUndowNow());
     EXPECT_TRUE(board->UndoCardFromDeckVirado({0, 0, 0}));
-    EXPECT_EQ(board->Stats.Mistakes, 2);
+    EXPECT_EQ(board->Stats.Mistakes, 5);
     EXPECT_EQ(board->Stats.CardsInARow, 0);
     EXPECT_FALSE(board->UndoCardFromDeckVirado({0, 0, 0})) << "one undo in a row";
     Step(2.0f);
