@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/card_art.h"
+#include "core/special_card_configs.h"
 #include "engine/services/analytics.h"
 #include "engine/scene/camera.h"
 #include "engine/base/files.h"
@@ -240,7 +240,7 @@ void Main::CreationStep() {
     }
     _main = this;
     Config = GameConfig::LoadPackaged();
-    SpecialCardConfigList = LoadSpecialCardConfigs();
+    LoadSpecialCardConfigs();
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();
     SpriteAtlas.StartSpriteList();

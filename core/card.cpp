@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/dialogs.h"
-#include "app/main_controller.h"
 #include "core/card_art.h"
 #include "core/card_board.h"
 #include "core/card_rules.h"
+#include "core/card_table_host.h"
 #include "engine/base/log.h"
 #include "engine/scene/physics.h"
 #include "engine/audio/sound.h"
@@ -354,8 +353,7 @@ void Card::AdjustCardSprite(bool, bool) {
                                                      : CardArt::GetSpecialCardConfig(type);
         _configLooked = true;
     }
-    int deck = 1;
-    if (Main* m = Main::main()) deck = std::clamp(m->Root().CardDeck, 1, 4);
+    int deck = std::clamp(CardTableHost::Current().CardDeck(), 1, 4);
     if (SpriteRenderer* back = BackSprite.Get()) back->Sprite = "backcard0" + std::to_string(deck);
 
     SpriteRenderer* item = SpecialCardSprite.Get();
@@ -481,7 +479,7 @@ bool Card::CanClickCardNow() const {
     if (Object()->Layer == kCanvasMainLayer) return true;
     CardBoard* b = Board();
     if (b && b->EditorMode) return true;
-    if (Dialogs::IsThereAnyVisible()) return false;
+    if (CardTableHost::Current().IsThereAnyVisible()) return false;
     return b ? b->CanClickOnCardNow : true;
 }
 

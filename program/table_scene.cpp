@@ -11,6 +11,7 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
+#include "level/table_host.h"
 
 namespace lh {
 namespace {
@@ -120,6 +121,8 @@ private:
 };
 
 void Build(World& w) {
+    // The table plays as the game does: the controller, when there is one, answers its questions.
+    InstallControllerTableHost();
     GameObject* root = w.CreateObject("Table");
     GameObject* boardObject = w.CreateObject("CardBoard", root);
     auto* board = boardObject->AddComponent<CardBoard>();

@@ -5,6 +5,7 @@
 
 #include "app/main_controller.h"
 #include "app/shared_dialogs.h"
+#include "core/card_table_host.h"
 #include "engine/base/files.h"
 #include "engine/scene/input.h"
 #include "engine/audio/sound.h"
@@ -23,6 +24,8 @@ struct AppFixture : ::testing::Test {
         Sound::Init({.Output = SoundOutput::Silent});
         Sound::ClearHistory();
         RegisterSharedDialogs();
+        // No host left over from another test; the scenes and fixtures with a board install theirs.
+        CardTableHost::Install({});
         Start();
     }
     void TearDown() override {
