@@ -8,6 +8,7 @@
 #include "app/main_controller.h"
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/card_template.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"

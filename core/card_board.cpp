@@ -6,6 +6,7 @@
 #include "core/card.h"
 #include "core/card_art.h"
 #include "core/card_table_host.h"
+#include "core/card_template.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/input.h"
 #include "engine/base/localization.h"

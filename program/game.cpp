@@ -3,6 +3,7 @@
 #include "program/driver_commands.h"
 #include "program/program.h"
 #include "app/shared_dialogs.h"
+#include "core/card_template.h"
 #include "program/card_driver_commands.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
@@ -13,6 +14,8 @@
 
 namespace lh {
 void RegisterGame() {
+    // Templates by name first: the scenes below make their actors from them.
+    RegisterCardTemplate();
     RegisterSandboxScene();
     RegisterGalleryScene();
     RegisterWidgetsScene();

@@ -193,7 +193,6 @@ void Build(World& w) {
 }  // namespace
 
 void RegisterTableScene() {
-    RegisterCardTemplate();
     SceneRegistry::Register("table", Build);
 }
 
