@@ -14,6 +14,7 @@
 #include "engine/base/random.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "level/table_host.h"
 
 namespace lh {
 namespace {
@@ -45,6 +46,7 @@ struct BoardWorld {
         // As in play: the controller is there (without it every lookup of it walks the scene).
         Main::StartFullScreen = false;
         Main::Ensure(world);
+        InstallControllerTableHost();
         board = world.CreateObject("CardBoard")->AddComponent<CardBoard>();
         world.Frame(0);
     }
