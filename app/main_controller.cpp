@@ -5,6 +5,7 @@
 #include "app/scene_names.h"
 #include "app/shared_dialogs.h"
 #include "core/card_art.h"
+#include "core/special_card_configs.h"
 #include "engine/services/analytics.h"
 #include "engine/scene/camera.h"
 #include "engine/base/files.h"
@@ -247,7 +248,7 @@ void Main::CreationStep() {
     }
     _main = this;
     Config = GameConfig::LoadPackaged();
-    SpecialCardConfigList = LoadSpecialCardConfigs();
+    LoadSpecialCardConfigs();
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();
     SpriteAtlas.StartSpriteList();

@@ -87,7 +87,6 @@ public:
     // Whether the creation step asks for full screen (a desktop run given a window size does not).
     static bool StartFullScreen;
 
-    std::vector<SpecialCardConfig> SpecialCardConfigList;
     Handle<lh::Dialog> formOptions;
     Handle<lh::Dialog> formQuitGame;
     Handle<lh::Dialog> formExtras;

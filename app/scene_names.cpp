@@ -1,6 +1,6 @@
 #include "app/scene_names.h"
 
-#include "core/card.h"
+#include "core/card_template.h"
 
 namespace lh {
 

@@ -8,11 +8,13 @@
 #include "app/main_controller.h"
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/card_template.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "level/table_host.h"
 
 namespace lh {
 namespace {
@@ -44,6 +46,7 @@ struct BoardWorld {
         // As in play: the controller is there (without it every lookup of it walks the scene).
         Main::StartFullScreen = false;
         Main::Ensure(world);
+        InstallControllerTableHost();
         board = world.CreateObject("CardBoard")->AddComponent<CardBoard>();
         world.Frame(0);
     }

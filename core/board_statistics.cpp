@@ -5,7 +5,35 @@
 namespace lh {
 
 namespace {
+
 int Run(int counter, bool holds) { return holds ? counter + 1 : 0; }
+
+// Whether a play of card after last goes on a run; either may be missing.
+bool Continues(CardRun kind, const CardSave* c, const CardSave* last) {
+    bool both = c && last;
+    switch (kind) {
+        case CardRun::CardsInARow: return true;
+        case CardRun::CardsInARowAscending:
+            return both && (c->CardNumber == last->CardNumber + 1 || (c->CardNumber == 1 && last->CardNumber == 13));
+        case CardRun::CardsInARowDescending:
+            return both && (last->CardNumber == c->CardNumber + 1 || (c->CardNumber == 13 && last->CardNumber == 1));
+        case CardRun::ClubsInaRow: return c && c->CardSuit == Naipe::Club;
+        case CardRun::HeartsInaRow: return c && c->CardSuit == Naipe::Heart;
+        case CardRun::SpadesInaRow: return c && c->CardSuit == Naipe::Spade;
+        case CardRun::DiamondsInaRow: return c && c->CardSuit == Naipe::Diamond;
+        case CardRun::RedCardsInaRow: return c && IsRed(c->CardSuit);
+        case CardRun::BlackCardsInaRow: return c && IsBlack(c->CardSuit);
+        case CardRun::NoClubsInaRow: return c && c->CardSuit != Naipe::Club;
+        case CardRun::NoHeartsInaRow: return c && c->CardSuit != Naipe::Heart;
+        case CardRun::NoSpadesInaRow: return c && c->CardSuit != Naipe::Spade;
+        case CardRun::NoDiamondsInaRow: return c && c->CardSuit != Naipe::Diamond;
+        case CardRun::NoFacedCardsInaRow: return c && c->CardNumber <= 10;
+        case CardRun::FacedCardsInaRow: return c && c->CardNumber > 10;
+        case CardRun::AlterningColorsInaRow: return both && IsBlack(c->CardSuit) != IsBlack(last->CardSuit);
+    }
+    return false;
+}
+
 }  // namespace
 
 void CoardBoardStatistics::SetCardsCombo(int value) {
@@ -21,31 +49,8 @@ void CoardBoardStatistics::CopyFrom(const CoardBoardStatistics& source) {
 
 void CoardBoardStatistics::SetLastCard(std::shared_ptr<CardSave> card, CoardBoardStatistics* snapshot) {
     if (snapshot) snapshot->CopyFrom(*this);
-    ++CardsInARow;
-
-    const CardSave* c = card.get();
-    const CardSave* last = LastCard.get();
-    bool both = c && last;
-    CardsInARowAscending = Run(CardsInARowAscending, both && (c->CardNumber == last->CardNumber + 1 ||
-                                                              (c->CardNumber == 1 && last->CardNumber == 13)));
-    CardsInARowDescending = Run(CardsInARowDescending, both && (last->CardNumber == c->CardNumber + 1 ||
-                                                                (c->CardNumber == 13 && last->CardNumber == 1)));
-    auto suitIs = [&](Naipe s) { return c && c->CardSuit == s; };
-    auto suitIsNot = [&](Naipe s) { return c && c->CardSuit != s; };
-    ClubsInaRow = Run(ClubsInaRow, suitIs(Naipe::Club));
-    NoClubsInaRow = Run(NoClubsInaRow, suitIsNot(Naipe::Club));
-    DiamondsInaRow = Run(DiamondsInaRow, suitIs(Naipe::Diamond));
-    NoDiamondsInaRow = Run(NoDiamondsInaRow, suitIsNot(Naipe::Diamond));
-    HeartsInaRow = Run(HeartsInaRow, suitIs(Naipe::Heart));
-    NoHeartsInaRow = Run(NoHeartsInaRow, suitIsNot(Naipe::Heart));
-    SpadesInaRow = Run(SpadesInaRow, suitIs(Naipe::Spade));
-    NoSpadesInaRow = Run(NoSpadesInaRow, suitIsNot(Naipe::Spade));
-    BlackCardsInaRow = Run(BlackCardsInaRow, c && IsBlack(c->CardSuit));
-    RedCardsInaRow = Run(RedCardsInaRow, c && IsRed(c->CardSuit));
-    NoFacedCardsInaRow = Run(NoFacedCardsInaRow, c && c->CardNumber <= 10);
-    FacedCardsInaRow = Run(FacedCardsInaRow, c && c->CardNumber > 10);
-    AlterningColorsInaRow = Run(AlterningColorsInaRow, both && IsBlack(c->CardSuit) != IsBlack(last->CardSuit));
-
+    for (const CardRunInfo& run : kCardRuns)
+        this->*run.Counter = Run(this->*run.Counter, Continues(run.Kind, card.get(), LastCard.get()));
     LastCard = std::move(card);
 }
 

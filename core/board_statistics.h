@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/card_types.h"
+#include "core/card_runs.h"
 #include "engine/scene/object.h"
 
 namespace lh {
@@ -15,7 +16,8 @@ namespace lh {
 class Card;
 using CardList = std::vector<Handle<Card>>;
 
-struct CoardBoardStatistics {
+// The run counters (core/card_runs.h) are the lengths of the runs being played.
+struct CoardBoardStatistics : CardRunCounters {
     int CardsCombo() const { return _cardsCombo; }
     // A combo above the best one so far is the new best.
     void SetCardsCombo(int value);
@@ -26,22 +28,6 @@ struct CoardBoardStatistics {
     int TotalBoostersUsados = 0;
     int PlusCardsAnimating = 0;
     bool LevelCompleted = false;
-    int CardsInARow = 0;
-    int CardsInARowAscending = 0;
-    int CardsInARowDescending = 0;
-    int ClubsInaRow = 0;
-    int HeartsInaRow = 0;
-    int SpadesInaRow = 0;
-    int DiamondsInaRow = 0;
-    int RedCardsInaRow = 0;
-    int BlackCardsInaRow = 0;
-    int NoClubsInaRow = 0;
-    int NoHeartsInaRow = 0;
-    int NoSpadesInaRow = 0;
-    int NoDiamondsInaRow = 0;
-    int NoFacedCardsInaRow = 0;
-    int FacedCardsInaRow = 0;
-    int AlterningColorsInaRow = 0;
     // The record of the card of the last SetLastCard; its rank and suit are read
     // as they are at the next play.
     std::shared_ptr<CardSave> LastCard;

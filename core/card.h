@@ -1,7 +1,9 @@
 #pragma once
 // The actor of one card: its overlaps with the cards above and below, the click rules, its moves
 // between piles, the shakes, the turn and the drawing of its face. The board (core/card_board.h)
-// owns the piles; the pure rules live in core/card_rules.h.
+// owns the piles; the pure rules live in core/card_rules.h. One class, defined by job: the actor
+// here, card_click, card_face, card_moves, card_undo and card_editor; its template in
+// core/card_template.h.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,18 +19,10 @@ class BoxCollider2D;
 class CardBoard;
 class SpriteRenderer;
 class TextRenderer;
-class World;
 
-// Template and pool names of the card actor.
-inline constexpr const char* kCardTemplate = "prefabs/CardBoard/Card";
-inline constexpr const char* kCardPoolName = "level";
-inline constexpr const char* kCardPoolItem = "Card";
 // Object layers: the cards normally sit in 0; a card brought in front of the interface in 5.
 inline constexpr int kDefaultLayer = 0;
 inline constexpr int kCanvasMainLayer = 5;
-// A card's size in world units.
-inline constexpr float kCardWidth = 120;
-inline constexpr float kCardHeight = 168;
 
 class Card : public Behaviour {
 public:
@@ -146,6 +140,8 @@ public:
 
 private:
     void HighlightShakeStep();
+    void UpdateEditorMarks();
+    void PickUpInEditor();
     void ShowFaceSide(bool back);
     CardBoard* Board() const;
     void SetLayerRecursive(GameObject* obj, int layer, const char* sortingLayer, int order);
@@ -155,10 +151,5 @@ private:
     bool _configLooked = false;
     bool _showingBack = false;
 };
-
-// Registers the card actor template ("prefabs/CardBoard/Card" and the pool item "Card").
-void RegisterCardTemplate();
-// Builds one card actor under parent (the template's factory).
-GameObject* BuildCardActor(World& world, GameObject* parent);
 
 }  // namespace lh

@@ -1,6 +1,7 @@
 #include "core/card_art.h"
 
-#include "app/main_controller.h"
+#include "core/card_table_host.h"
+#include "core/special_card_configs.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/ui.h"
 
@@ -26,9 +27,7 @@ struct CourtParts {
 };
 
 CourtParts LanguageParts() {
-    Main* m = Main::main();
-    if (!m) return {};
-    const std::string& lang = m->SaveData.GameLanguage;
+    const std::string lang = CardTableHost::Current().GameLanguage();
     if (lang.find("German") != std::string::npos) return {"_DE", ""};
     if (lang.find("French") != std::string::npos) return {"_FR", "_FR"};
     if (lang.find("Dutch") != std::string::npos) return {"_NL", "_NL"};
@@ -110,27 +109,17 @@ void CardArt::UpdateCardLetterPos(int cardNumber, GameObject* letter) {
 int CardArt::GetCardChar(int CardNumber) {
     if (CardNumber < 1 || CardNumber > 13) return 1;
     if (BoardInEditorMode) return EditorCharacters[CardNumber - 1];
-    Main* m = Main::main();
-    Player* p = m ? m->Player() : nullptr;
     // Without a profile the starting characters show.
-    if (!p) return EditorCharacters[CardNumber - 1];
-    return p->SaveData.CardCharConfig.GetCardChar(CardNumber);
+    std::optional<int> chosen = CardTableHost::Current().CardChar(CardNumber);
+    return chosen ? *chosen : EditorCharacters[CardNumber - 1];
 }
 
 const SpecialCardConfig* CardArt::GetSpecialCardConfig(const std::string& specialcard) {
-    Main* m = Main::main();
-    if (!m) return nullptr;
-    for (auto& c : m->SpecialCardConfigList)
-        if (c.Name == specialcard) return &c;
-    return nullptr;
+    return FindSpecialCardConfig(specialcard);
 }
 
 const SpecialCardConfig* CardArt::GetSpecialCardConfig(CardType specialcardtype) {
-    Main* m = Main::main();
-    if (!m) return nullptr;
-    for (auto& c : m->SpecialCardConfigList)
-        if (c.CardType == specialcardtype) return &c;
-    return nullptr;
+    return FindSpecialCardConfig(specialcardtype);
 }
 
 }  // namespace lh

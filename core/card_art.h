@@ -34,8 +34,3 @@ struct CardArt {
 
 }  // namespace lh
 
-namespace lh {
-// The special-card and character configurations shipped with the game ("cards/cardconfigs"),
-// by asset name. A missing or broken file gives what could be read, with an error line.
-std::vector<SpecialCardConfig> LoadSpecialCardConfigs();
-}  // namespace lh

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/main_controller.h"
 #include "core/card.h"
 #include "core/card_art.h"
+#include "core/card_table_host.h"
+#include "core/card_template.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/input.h"
 #include "engine/base/localization.h"
@@ -37,19 +38,13 @@ CardBoard::~CardBoard() {
     if (instance == this) instance = nullptr;
 }
 
-void CardBoard::BlockInput(float seconds) {
-    if (Main* m = Main::main()) m->SetBlockedUITickCount(seconds);
-}
+void CardBoard::BlockInput(float seconds) { CardTableHost::Current().SetBlockedUITickCount(seconds); }
 
-bool CardBoard::InputBlocked() {
-    Main* m = Main::main();
-    return m && m->IsUiBlocked();
-}
+bool CardBoard::InputBlocked() { return CardTableHost::Current().IsUiBlocked(); }
 
 bool CardBoard::IsFirstLevel() const {
-    if (Main* m = Main::main())
-        if (lh::Player* p = m->Player()) return p->SaveData.ActiveLevel == 1;
-    return Level == 1;
+    std::optional<int> active = CardTableHost::Current().ActiveLevel();
+    return active ? *active == 1 : Level == 1;
 }
 
 GameObject* CardBoard::EnsurePileParent(ObjectRef& ref, const char* name, Vec3 position) {
@@ -157,14 +152,9 @@ bool CardBoard::Load(int level, const std::string& subLevel, bool resetDeck) {
     context.Level = level;
     context.SceneName = EditorMode ? "editor" : "level";
     context.Playing = Playing;
-    if (Main* m = Main::main())
-        if (lh::Player* p = m->Player()) {
-            context.PowerUps = p->SaveData.PowerUps;
-            // Called while the round is built, so the profile is still the one asked.
-            context.AlreadyCollected = [p](const CardSave& c) {
-                return p->SaveData.AlreadyCollectedSpecialCard(c.Position, CardTypeName(c.CardType));
-            };
-        }
+    const CardTableHost& host = CardTableHost::Current();
+    context.PowerUps = host.PowerUps();
+    context.AlreadyCollected = host.AlreadyCollectedSpecialCard;
     if (!FinishLevelLoading(*slot, piles, context, resetDeck)) return false;
 
     Background = piles.Background;
@@ -427,8 +417,7 @@ std::vector<CardSave> CardBoard::SavePowerUps() const {
         c->Info->Rotation = c->Object()->LocalEulerAngles();
         out.push_back(*c->Info);
     }
-    if (Main* m = Main::main())
-        if (lh::Player* p = m->Player()) p->SaveData.PowerUps = out;
+    CardTableHost::Current().SetPowerUps(out);
     return out;
 }
 

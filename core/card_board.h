@@ -131,7 +131,7 @@ public:
     GameObject* PileParent(CardPosition position) const;
     std::vector<Card*>& Pile(CardPosition position);
 
-    // Input blocks through the application controller (none without one).
+    // Input blocks through the table's host (none without one).
     static void BlockInput(float seconds);
     static bool InputBlocked();
 

@@ -158,22 +158,7 @@ void CardBoardTasks::Fields(RecordVisitor& v) {
     v.Field("NoErrors", NoErrors);
     v.Field("ClearAllCards", ClearAllCards);
     v.Field("MinScore", MinScore);
-    v.Field("CardsInARow", CardsInARow);
-    v.Field("CardsInARowAscending", CardsInARowAscending);
-    v.Field("CardsInARowDescending", CardsInARowDescending);
-    v.Field("ClubsInaRow", ClubsInaRow);
-    v.Field("HeartsInaRow", HeartsInaRow);
-    v.Field("SpadesInaRow", SpadesInaRow);
-    v.Field("DiamondsInaRow", DiamondsInaRow);
-    v.Field("RedCardsInaRow", RedCardsInaRow);
-    v.Field("BlackCardsInaRow", BlackCardsInaRow);
-    v.Field("NoClubsInaRow", NoClubsInaRow);
-    v.Field("NoHeartsInaRow", NoHeartsInaRow);
-    v.Field("NoSpadesInaRow", NoSpadesInaRow);
-    v.Field("NoDiamondsInaRow", NoDiamondsInaRow);
-    v.Field("NoFacedCardsInaRow", NoFacedCardsInaRow);
-    v.Field("FacedCardsInaRow", FacedCardsInaRow);
-    v.Field("AlterningColorsInaRow", AlterningColorsInaRow);
+    EachRun([&](std::string_view name, int& counter) { v.Field(name, counter); });
 }
 
 CardBoardInfo& CardBoardConfig::GetLevel(const std::string& levelName) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/card_runs.h"
 #include "engine/base/math.h"
 #include "engine/base/record.h"
 
@@ -131,26 +132,12 @@ struct CardBoardInfo {
     void Fields(RecordVisitor& v);
 };
 
-struct CardBoardTasks {
+// The objectives of a level; each run counter is the length a run objective asks for (0: none).
+// Stored as NoErrors, ClearAllCards, MinScore, then the runs in record order.
+struct CardBoardTasks : CardRunCounters {
     bool NoErrors = false;
     bool ClearAllCards = true;
     int MinScore = 0;
-    int CardsInARow = 0;
-    int CardsInARowAscending = 0;
-    int CardsInARowDescending = 0;
-    int ClubsInaRow = 0;
-    int HeartsInaRow = 0;
-    int SpadesInaRow = 0;
-    int DiamondsInaRow = 0;
-    int RedCardsInaRow = 0;
-    int BlackCardsInaRow = 0;
-    int NoClubsInaRow = 0;
-    int NoHeartsInaRow = 0;
-    int NoSpadesInaRow = 0;
-    int NoDiamondsInaRow = 0;
-    int NoFacedCardsInaRow = 0;
-    int FacedCardsInaRow = 0;
-    int AlterningColorsInaRow = 0;
 
     void Fields(RecordVisitor& v);
 };

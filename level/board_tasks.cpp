@@ -20,34 +20,39 @@ namespace {
 constexpr float RowHeight = 52;
 constexpr float TopLabelHeight = 56;
 
+// What an objective measures: a run (its target a CardBoardTasks counter, its progress the
+// statistics counter of the same run), the score, or a yes/no condition.
+enum class Measure { Run, Score, YesNo };
+
 struct Kind {
     TaskType Type;
-    int CardBoardTasks::*Target;         // null: a yes/no objective
-    int CoardBoardStatistics::*Counter;  // null: not a run
+    lh::Measure Measure;
+    CardRun Run;  // read only for Measure::Run
 };
+
+constexpr Kind RunTask(TaskType type, CardRun run) { return {type, Measure::Run, run}; }
 
 // In creation order: the first row is the one the top label and the end dialogs show first.
 constexpr Kind Kinds[] = {
-    {TaskType::CardsInaRow, &CardBoardTasks::CardsInARow, &CoardBoardStatistics::CardsInARow},
-    {TaskType::CardsInaRowAscending, &CardBoardTasks::CardsInARowAscending, &CoardBoardStatistics::CardsInARowAscending},
-    {TaskType::CardsInaRowDescending, &CardBoardTasks::CardsInARowDescending,
-     &CoardBoardStatistics::CardsInARowDescending},
-    {TaskType::ClubsInaRow, &CardBoardTasks::ClubsInaRow, &CoardBoardStatistics::ClubsInaRow},
-    {TaskType::HeartsInaRow, &CardBoardTasks::HeartsInaRow, &CoardBoardStatistics::HeartsInaRow},
-    {TaskType::SpadesInaRow, &CardBoardTasks::SpadesInaRow, &CoardBoardStatistics::SpadesInaRow},
-    {TaskType::DiamondsInaRow, &CardBoardTasks::DiamondsInaRow, &CoardBoardStatistics::DiamondsInaRow},
-    {TaskType::BlackCardsInaRow, &CardBoardTasks::BlackCardsInaRow, &CoardBoardStatistics::BlackCardsInaRow},
-    {TaskType::RedCardsInaRow, &CardBoardTasks::RedCardsInaRow, &CoardBoardStatistics::RedCardsInaRow},
-    {TaskType::NoClubs, &CardBoardTasks::NoClubsInaRow, &CoardBoardStatistics::NoClubsInaRow},
-    {TaskType::NoHearts, &CardBoardTasks::NoHeartsInaRow, &CoardBoardStatistics::NoHeartsInaRow},
-    {TaskType::NoSpades, &CardBoardTasks::NoSpadesInaRow, &CoardBoardStatistics::NoSpadesInaRow},
-    {TaskType::NoDiamonds, &CardBoardTasks::NoDiamondsInaRow, &CoardBoardStatistics::NoDiamondsInaRow},
-    {TaskType::NoFacedCards, &CardBoardTasks::NoFacedCardsInaRow, &CoardBoardStatistics::NoFacedCardsInaRow},
-    {TaskType::FacedCards, &CardBoardTasks::FacedCardsInaRow, &CoardBoardStatistics::FacedCardsInaRow},
-    {TaskType::MinPoints, &CardBoardTasks::MinScore, &CoardBoardStatistics::Score},
-    {TaskType::AlternatingColors, &CardBoardTasks::AlterningColorsInaRow, &CoardBoardStatistics::AlterningColorsInaRow},
-    {TaskType::NoMistakes, nullptr, nullptr},
-    {TaskType::ClearAllCards, nullptr, nullptr},
+    RunTask(TaskType::CardsInaRow, CardRun::CardsInARow),
+    RunTask(TaskType::CardsInaRowAscending, CardRun::CardsInARowAscending),
+    RunTask(TaskType::CardsInaRowDescending, CardRun::CardsInARowDescending),
+    RunTask(TaskType::ClubsInaRow, CardRun::ClubsInaRow),
+    RunTask(TaskType::HeartsInaRow, CardRun::HeartsInaRow),
+    RunTask(TaskType::SpadesInaRow, CardRun::SpadesInaRow),
+    RunTask(TaskType::DiamondsInaRow, CardRun::DiamondsInaRow),
+    RunTask(TaskType::BlackCardsInaRow, CardRun::BlackCardsInaRow),
+    RunTask(TaskType::RedCardsInaRow, CardRun::RedCardsInaRow),
+    RunTask(TaskType::NoClubs, CardRun::NoClubsInaRow),
+    RunTask(TaskType::NoHearts, CardRun::NoHeartsInaRow),
+    RunTask(TaskType::NoSpades, CardRun::NoSpadesInaRow),
+    RunTask(TaskType::NoDiamonds, CardRun::NoDiamondsInaRow),
+    RunTask(TaskType::NoFacedCards, CardRun::NoFacedCardsInaRow),
+    RunTask(TaskType::FacedCards, CardRun::FacedCardsInaRow),
+    {TaskType::MinPoints, Measure::Score, {}},
+    RunTask(TaskType::AlternatingColors, CardRun::AlterningColorsInaRow),
+    {TaskType::NoMistakes, Measure::YesNo, {}},
+    {TaskType::ClearAllCards, Measure::YesNo, {}},
 };
 
 const Kind* KindOf(TaskType type) {
@@ -64,12 +69,24 @@ std::string TaskTerm(TaskType type) { return "task" + std::to_string(static_cast
 
 int TaskTarget(TaskType type, const CardBoardTasks& tasks) {
     const Kind* k = KindOf(type);
-    return k && k->Target ? tasks.*(k->Target) : 0;
+    if (!k) return 0;
+    switch (k->Measure) {
+        case Measure::Run: return tasks[k->Run];
+        case Measure::Score: return tasks.MinScore;
+        case Measure::YesNo: return 0;
+    }
+    return 0;
 }
 
 int TaskCounter(TaskType type, const CoardBoardStatistics& stats) {
     const Kind* k = KindOf(type);
-    return k && k->Counter ? stats.*(k->Counter) : 0;
+    if (!k) return 0;
+    switch (k->Measure) {
+        case Measure::Run: return stats[k->Run];
+        case Measure::Score: return stats.Score;
+        case Measure::YesNo: return 0;
+    }
+    return 0;
 }
 
 // ---- one row ----
@@ -216,8 +233,9 @@ void BoardTasks::CreateTasks() {
     }
     const CardBoardTasks& tasks = config->Tasks;
     for (const Kind& k : Kinds) {
-        bool wanted = k.Target ? tasks.*(k.Target) > 0
-                               : (k.Type == TaskType::NoMistakes ? tasks.NoErrors : tasks.ClearAllCards);
+        bool wanted = k.Measure != Measure::YesNo
+                          ? TaskTarget(k.Type, tasks) > 0
+                          : (k.Type == TaskType::NoMistakes ? tasks.NoErrors : tasks.ClearAllCards);
         if (wanted) BoardTask::NewTask(k.Type);
     }
 }

@@ -20,6 +20,7 @@
 #include "level/level.h"
 #include "level/level_end_dialogs.h"
 #include "level/level_hud.h"
+#include "level/table_host.h"
 
 namespace lh {
 
@@ -86,6 +87,7 @@ Button* HudButton(GameObject* parent, const char* name, const char* term, Vec2 a
 
 void Build(World& w) {
     Main::Ensure(w);
+    InstallControllerTableHost();
     EnsurePlayProfile();
     if (Main* m = Main::main())
         if (Player* p = m->Player()) {

@@ -51,22 +51,7 @@ ojson Statistics(const CoardBoardStatistics& s) {
     o["TotalBoostersUsados"] = s.TotalBoostersUsados;
     o["PlusCardsAnimating"] = s.PlusCardsAnimating;
     o["LevelCompleted"] = s.LevelCompleted;
-    o["CardsInARow"] = s.CardsInARow;
-    o["CardsInARowAscending"] = s.CardsInARowAscending;
-    o["CardsInARowDescending"] = s.CardsInARowDescending;
-    o["ClubsInaRow"] = s.ClubsInaRow;
-    o["HeartsInaRow"] = s.HeartsInaRow;
-    o["SpadesInaRow"] = s.SpadesInaRow;
-    o["DiamondsInaRow"] = s.DiamondsInaRow;
-    o["RedCardsInaRow"] = s.RedCardsInaRow;
-    o["BlackCardsInaRow"] = s.BlackCardsInaRow;
-    o["NoClubsInaRow"] = s.NoClubsInaRow;
-    o["NoHeartsInaRow"] = s.NoHeartsInaRow;
-    o["NoSpadesInaRow"] = s.NoSpadesInaRow;
-    o["NoDiamondsInaRow"] = s.NoDiamondsInaRow;
-    o["NoFacedCardsInaRow"] = s.NoFacedCardsInaRow;
-    o["FacedCardsInaRow"] = s.FacedCardsInaRow;
-    o["AlterningColorsInaRow"] = s.AlterningColorsInaRow;
+    for (const CardRunInfo& run : kCardRuns) o[std::string(run.Name)] = s[run.Kind];
     if (s.LastCard) {
         o["LastCard"] = {{"rank", s.LastCard->CardNumber}, {"suit", std::string(NaipeName(s.LastCard->CardSuit))}};
     } else {

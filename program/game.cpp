@@ -4,6 +4,7 @@
 #include "program/program.h"
 #include "app/name_check.h"
 #include "app/shared_dialogs.h"
+#include "core/card_template.h"
 #include "program/card_driver_commands.h"
 #include "program/level_driver_commands.h"
 #include "program/table_scene.h"
@@ -14,6 +15,8 @@
 
 namespace lh {
 void RegisterGame() {
+    // Templates by name first: the scenes below make their actors from them.
+    RegisterCardTemplate();
     RegisterSandboxScene();
     RegisterGalleryScene();
     RegisterWidgetsScene();

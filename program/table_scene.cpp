@@ -12,6 +12,7 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
+#include "level/table_host.h"
 
 namespace lh {
 namespace {
@@ -121,6 +122,8 @@ private:
 };
 
 void Build(World& w) {
+    // The table plays as the game does: the controller, when there is one, answers its questions.
+    InstallControllerTableHost();
     GameObject* root = w.CreateObject("Table");
     GameObject* boardObject = w.CreateObject("CardBoard", root);
     auto* board = boardObject->AddComponent<CardBoard>();
@@ -191,7 +194,6 @@ void Build(World& w) {
 }  // namespace
 
 void RegisterTableScene() {
-    RegisterCardTemplate();
     SceneRegistry::Register(SceneNames::Table, Build);
 }
 

@@ -1,12 +1,19 @@
 #include "core/card_art.h"
 
+#include "core/special_card_configs.h"
 #include "engine/gfx/sprite.h"
+#include "level/table_host.h"
 #include "support/app_fixture.h"
 
 namespace lh {
 namespace {
 
-using CardArtTest = test::AppFixture;
+struct CardArtTest : test::AppFixture {
+    void SetUp() override {
+        AppFixture::SetUp();
+        InstallControllerTableHost();
+    }
+};
 
 struct FaceCase {
     const char* language;
@@ -62,7 +69,7 @@ TEST_F(CardArtTest, CharacterOfARankComesFromTheProfileOrTheEditorTable) {
 }
 
 TEST_F(CardArtTest, ShippedConfigurationsCoverEveryKindAndCharacterWithPicturesThatExist) {
-    ASSERT_FALSE(main->SpecialCardConfigList.empty());
+    ASSERT_FALSE(SpecialCardConfigList().empty());
     const SpecialCardConfig* joker = CardArt::GetSpecialCardConfig(CardType::Joker);
     ASSERT_NE(joker, nullptr);
     EXPECT_EQ(joker->CardItemSprite, "joker");
@@ -73,7 +80,7 @@ TEST_F(CardArtTest, ShippedConfigurationsCoverEveryKindAndCharacterWithPicturesT
     EXPECT_EQ(CardArt::GetSpecialCardConfig("nothing"), nullptr);
     Atlas atlas;
     ASSERT_TRUE(atlas.LoadFolder(Files::ResourceDir() + "/atlas"));
-    for (auto& c : main->SpecialCardConfigList) {
+    for (auto& c : SpecialCardConfigList()) {
         EXPECT_NE(atlas.Find(c.CardSprite), nullptr) << c.Name << " face " << c.CardSprite;
         EXPECT_NE(atlas.Find(c.CardItemSprite), nullptr) << c.Name << " item " << c.CardItemSprite;
     }

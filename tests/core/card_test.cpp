@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/card_board.h"
+#include "core/card_template.h"
 #include "engine/audio/sound.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/world.h"

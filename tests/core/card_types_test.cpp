@@ -134,6 +134,44 @@ TEST(CardTypes, ConfigurationJson) {
     EXPECT_EQ(ToJson(back), ToJson(config));
 }
 
+// Level files name each run objective by its key; a key read into another run would change levels.
+TEST(CardTypes, EachRunObjectiveIsReadFromItsOwnKeyAndCountedByItsRun) {
+    const std::pair<const char*, int CardBoardTasks::*> keys[] = {
+        {"CardsInARow", &CardBoardTasks::CardsInARow},
+        {"CardsInARowAscending", &CardBoardTasks::CardsInARowAscending},
+        {"CardsInARowDescending", &CardBoardTasks::CardsInARowDescending},
+        {"ClubsInaRow", &CardBoardTasks::ClubsInaRow},
+        {"HeartsInaRow", &CardBoardTasks::HeartsInaRow},
+        {"SpadesInaRow", &CardBoardTasks::SpadesInaRow},
+        {"DiamondsInaRow", &CardBoardTasks::DiamondsInaRow},
+        {"RedCardsInaRow", &CardBoardTasks::RedCardsInaRow},
+        {"BlackCardsInaRow", &CardBoardTasks::BlackCardsInaRow},
+        {"NoClubsInaRow", &CardBoardTasks::NoClubsInaRow},
+        {"NoHeartsInaRow", &CardBoardTasks::NoHeartsInaRow},
+        {"NoSpadesInaRow", &CardBoardTasks::NoSpadesInaRow},
+        {"NoDiamondsInaRow", &CardBoardTasks::NoDiamondsInaRow},
+        {"NoFacedCardsInaRow", &CardBoardTasks::NoFacedCardsInaRow},
+        {"FacedCardsInaRow", &CardBoardTasks::FacedCardsInaRow},
+        {"AlterningColorsInaRow", &CardBoardTasks::AlterningColorsInaRow},
+    };
+    ASSERT_EQ(std::size(keys), kCardRuns.size());
+    for (const auto& [key, field] : keys) {
+        SCOPED_TRACE(key);
+        CardBoardTasks tasks;
+        ASSERT_TRUE(FromJson(std::string(R"({")") + key + R"(":7})", tasks).ok);
+        EXPECT_EQ(tasks.*field, 7);
+        int others = 0;
+        const CardRunInfo* run = nullptr;
+        for (const CardRunInfo& r : kCardRuns) {
+            if (r.Name == key) run = &r;
+            else others += tasks[r.Kind];
+        }
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(tasks[run->Kind], 7);
+        EXPECT_EQ(others, 0);
+    }
+}
+
 TEST(CardTypes, SpecialCardConfigJson) {
     SpecialCardConfig config;
     config.Name = "char_03";

@@ -6,6 +6,7 @@
 #include "app/game_content.h"
 #include "app/main_controller.h"
 #include "app/shared_dialogs.h"
+#include "core/card_table_host.h"
 #include "engine/base/files.h"
 #include "engine/scene/input.h"
 #include "engine/audio/sound.h"
@@ -25,6 +26,8 @@ struct AppFixture : ::testing::Test {
         Sound::Init({.Output = SoundOutput::Silent});
         Sound::ClearHistory();
         RegisterSharedDialogs();
+        // No host left over from another test; the scenes and fixtures with a board install theirs.
+        CardTableHost::Install({});
         Start();
     }
     void TearDown() override {

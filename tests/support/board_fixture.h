@@ -1,15 +1,17 @@
 #pragma once
-// A board in a running application for card table tests: the controller, a board at the origin,
-// the card template, the test level files, a seeded generator and no input block.
+// A board in a running application for card table tests: the controller as the table's host, a
+// board at the origin, the card template, the test level files, a seeded generator and no input block.
 #include <string>
 
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/card_template.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/scene_args.h"
 #include "engine/scene/time.h"
+#include "level/table_host.h"
 #include "support/app_fixture.h"
 
 namespace lh::test {
@@ -24,6 +26,7 @@ struct BoardFixture : AppFixture {
         Files::SetResourceDir(std::string(LH_SOURCE_DIR) + "/tests/fixtures");
         Debug::SetEchoToStderr(false);
         Random::Seed(42);
+        InstallControllerTableHost();
         RegisterCardTemplate();
         GameObject* o = world->CreateObject("CardBoard");
         board = o->AddComponent<CardBoard>();

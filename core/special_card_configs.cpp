@@ -1,13 +1,21 @@
+#include "core/special_card_configs.h"
+
 #include <nlohmann/json.hpp>
 
-#include "core/card_art.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/record_json.h"
 
 namespace lh {
 
-std::vector<SpecialCardConfig> LoadSpecialCardConfigs() {
+namespace {
+
+std::vector<SpecialCardConfig>& List() {
+    static std::vector<SpecialCardConfig> list;
+    return list;
+}
+
+std::vector<SpecialCardConfig> Read() {
     std::vector<SpecialCardConfig> out;
     auto text = Resources::LoadText("cards/cardconfigs");
     if (!text) {
@@ -30,6 +38,24 @@ std::vector<SpecialCardConfig> LoadSpecialCardConfigs() {
         out.push_back(std::move(config));
     }
     return out;
+}
+
+}  // namespace
+
+const std::vector<SpecialCardConfig>& SpecialCardConfigList() { return List(); }
+
+void LoadSpecialCardConfigs() { List() = Read(); }
+
+const SpecialCardConfig* FindSpecialCardConfig(const std::string& name) {
+    for (const auto& c : List())
+        if (c.Name == name) return &c;
+    return nullptr;
+}
+
+const SpecialCardConfig* FindSpecialCardConfig(CardType type) {
+    for (const auto& c : List())
+        if (c.CardType == type) return &c;
+    return nullptr;
 }
 
 }  // namespace lh

@@ -1,0 +1,161 @@
+// The click rules of a card: who may click it, what a press does (keys and hammers first), the
+// stock click and the table play.
+#include "core/card.h"
+
+#include "core/card_board.h"
+#include "core/card_parts.h"
+#include "core/card_rules.h"
+#include "core/card_table_host.h"
+#include "engine/audio/sound.h"
+#include "engine/base/log.h"
+#include "engine/gfx/sprite.h"
+#include "engine/scene/tween.h"
+
+namespace lh {
+
+using namespace card_parts;
+
+void Card::PointerDown() {
+    if (!CanClickCardNow()) return;
+    CardBoard* b = Board();
+    if (!b) return;
+    if (b->EditorMode && !b->DraggingCard()) {
+        PickUpInEditor();
+        return;
+    }
+    auto candidates = [&](auto wanted) {
+        std::vector<Card*> out;
+        for (Card* c : b->Mesa)
+            if (c != this && wanted(*c) && !c->HasCardOnTop) out.push_back(c);
+        return out;
+    };
+    if (!HasCardOnTop && Info->CardType == CardType::Hammer) {
+        auto rock = [](const Card& c) { return c.HasRockObstacle(); };
+        auto found = candidates(rock);
+        if (found.size() == 1) {
+            // The hammer's flight is an effect actor of its own; it is not built yet.
+            Debug::Log("Hammer used on " + found[0]->Object()->Name);
+            b->SetCanUseUndowNow(false);
+            Kill();
+        } else if (found.empty()) {
+            ScaleDownAndKill();
+        } else {
+            // The player picks the rock; the booster bar's shake of every rock card is not built
+            // yet, the focused rock shakes on its own. The statistics lists stay as they are.
+            b->UsingHammer = this;
+            Show(SpecialCardSprite, false);
+        }
+        return;
+    }
+    if (!HasCardOnTop && Info->CardType == CardType::Key) {
+        auto lock = [](const Card& c) { return c.Obstacle() == "lock"; };
+        auto found = candidates(lock);
+        if (found.size() == 1) {
+            Debug::Log("Key used on " + found[0]->Object()->Name);
+            b->SetCanUseUndowNow(false);
+            Kill();
+        } else if (found.empty()) {
+            Debug::Log("Key without a lock: 50 gold");
+            ScaleDownAndKill();
+        } else {
+            b->UsingKey = this;
+            Show(SpecialCardSprite, false);
+        }
+        return;
+    }
+    Click();
+}
+
+bool Card::CanClickCardNow() const {
+    if (CardBoard::InputBlocked()) return false;
+    if (Object()->Layer == kCanvasMainLayer) return true;
+    CardBoard* b = Board();
+    if (b && b->EditorMode) return true;
+    if (CardTableHost::Current().IsThereAnyVisible()) return false;
+    return b ? b->CanClickOnCardNow : true;
+}
+
+void Card::Click() {
+    CardBoard* b = Board();
+    if (!b || b->EditorMode || CardBoard::InputBlocked()) return;
+    if (Info->CardType == CardType::Hammer || Info->CardType == CardType::Key) return;
+    if (CheckHasCardsOnTop()) return;
+    if (Obstacle() == "lock") {
+        if (SpriteRenderer* o = ObstacleSprite.Get(); o && !Tween::IsTweening(o->Object()))
+            Tween::ShakeRotation(o->Object(), 0.3f, {0, 0, 5}, 10, 90, true);
+        Sound::Play("sfx_locked");
+    }
+    if (CheckSpecialCards()) return;
+    if (_cardPosition == lh::CardPosition::Table && (CheckCardMesa_UseJusticeSword() || CheckCardMesa_UsingMagicWand()))
+        return;
+    if (!PodeCombinar()) return;
+    CheckCardDeck();
+    CheckCardOnTable();
+}
+
+bool Card::PodeVirar() const { return lh::PodeVirar(Obstacle()); }
+bool Card::PodeCombinar() const { return lh::PodeCombinar(Obstacle()); }
+bool Card::CombinaCom(const Card& card) const { return lh::CombinaCom(*Info, *card.Info); }
+
+void Card::CheckCardDeck() {
+    if (_cardPosition != lh::CardPosition::Deck) return;
+    CardBoard* b = Board();
+    if (Card* top = b->CartaDeckVirado()) {
+        for (Card* c : b->Mesa) {
+            if (!c->HasCardOnTop && c->PodeCombinar() && c->CombinaCom(*top)) {
+                c->Treme();
+                ++b->Stats.Mistakes;
+                Sound::Play("sfx_miss");
+                b->TotalViradasSemUtilidade = 0;
+                break;
+            }
+        }
+    }
+    b->ViraCartaSeTiverNoDeck();
+}
+
+void Card::CheckCardOnTable() {
+    if (_cardPosition != lh::CardPosition::Table) return;
+    CardBoard* b = Board();
+    Card* top = b->CartaDeckVirado();
+    if (!top || !top->CombinaCom(*this)) {
+        ++b->Stats.Mistakes;
+        Treme();
+        return;
+    }
+    if (Obstacle() == "root") {
+        // Cutting the root is the obstacle's business; the card stays.
+        Debug::Log("Root on " + Object()->Name + " is not cut yet");
+        return;
+    }
+    b->Stats.SetCardsCombo(b->Stats.CardsCombo() + 1);
+    Sound::Play("match1");
+    FlipToDeckVirado();
+    int points = TablePlayScore(b->Stats.CardsCombo());
+    if (b->ScoreTextSink)
+        b->ScoreTextSink(points, Object()->Position());
+    else
+        Debug::Log("Score text +" + std::to_string(points) + " (no score counter in this scene)");
+    LiberaCarta();
+    b->TotalViradasSemUtilidade = 0;
+    b->UndoState().SetLastCard(Info);
+}
+
+bool Card::CheckHasCardsOnTop() {
+    if (!HasCardOnTop) return false;
+    for (int i = static_cast<int>(CardsOnTop.size()) - 1; i >= 0; --i) {
+        Card* c = CardsOnTop[static_cast<size_t>(i)].Get();
+        if (!c || c->_cardPosition != _cardPosition) {
+            CardsOnTop.erase(CardsOnTop.begin() + i);
+            if (c) Drop(c->CardsBellow, this);
+        }
+    }
+    return !CardsOnTop.empty();
+}
+
+bool Card::FirtCardOnDeck() const {
+    CardBoard* b = Board();
+    return b && !b->Deck.empty() && b->Deck.back() == this;
+}
+
+}  // namespace lh

@@ -1,0 +1,53 @@
+#include "core/card_table_host.h"
+
+#include <utility>
+
+namespace lh {
+
+namespace {
+
+CardTableHost Defaults() {
+    CardTableHost h;
+    h.CardDeck = [] { return 1; };
+    h.IsThereAnyVisible = [] { return false; };
+    h.SetBlockedUITickCount = [](float) {};
+    h.IsUiBlocked = [] { return false; };
+    h.GameLanguage = [] { return std::string(); };
+    h.CardChar = [](int) { return std::optional<int>(); };
+    h.ActiveLevel = [] { return std::optional<int>(); };
+    h.PowerUps = [] { return std::vector<CardSave>(); };
+    h.SetPowerUps = [](const std::vector<CardSave>&) {};
+    h.AlreadyCollectedSpecialCard = [](const CardSave&) { return false; };
+    return h;
+}
+
+CardTableHost& Slot() {
+    static CardTableHost host = Defaults();
+    return host;
+}
+
+template <class Hook>
+void Keep(Hook& hook, Hook& fallback) {
+    if (!hook) hook = std::move(fallback);
+}
+
+}  // namespace
+
+const CardTableHost& CardTableHost::Current() { return Slot(); }
+
+void CardTableHost::Install(CardTableHost host) {
+    CardTableHost d = Defaults();
+    Keep(host.CardDeck, d.CardDeck);
+    Keep(host.IsThereAnyVisible, d.IsThereAnyVisible);
+    Keep(host.SetBlockedUITickCount, d.SetBlockedUITickCount);
+    Keep(host.IsUiBlocked, d.IsUiBlocked);
+    Keep(host.GameLanguage, d.GameLanguage);
+    Keep(host.CardChar, d.CardChar);
+    Keep(host.ActiveLevel, d.ActiveLevel);
+    Keep(host.PowerUps, d.PowerUps);
+    Keep(host.SetPowerUps, d.SetPowerUps);
+    Keep(host.AlreadyCollectedSpecialCard, d.AlreadyCollectedSpecialCard);
+    Slot() = std::move(host);
+}
+
+}  // namespace lh

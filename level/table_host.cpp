@@ -1,0 +1,58 @@
+#include "level/table_host.h"
+
+#include "app/dialogs.h"
+#include "app/main_controller.h"
+
+namespace lh {
+
+namespace {
+// Asked at every call: the controller and the current profile change under the table.
+Player* CurrentPlayer() {
+    Main* m = Main::main();
+    return m ? m->Player() : nullptr;
+}
+}  // namespace
+
+CardTableHost ControllerTableHost() {
+    CardTableHost h;
+    h.CardDeck = [] {
+        Main* m = Main::main();
+        return m ? m->Root().CardDeck : 1;
+    };
+    h.IsThereAnyVisible = [] { return Dialogs::IsThereAnyVisible(); };
+    h.SetBlockedUITickCount = [](float seconds) {
+        if (Main* m = Main::main()) m->SetBlockedUITickCount(seconds);
+    };
+    h.IsUiBlocked = [] {
+        Main* m = Main::main();
+        return m && m->IsUiBlocked();
+    };
+    h.GameLanguage = [] {
+        Main* m = Main::main();
+        return m ? m->SaveData.GameLanguage : std::string();
+    };
+    h.CardChar = [](int rank) -> std::optional<int> {
+        if (Player* p = CurrentPlayer()) return p->SaveData.CardCharConfig.GetCardChar(rank);
+        return std::nullopt;
+    };
+    h.ActiveLevel = []() -> std::optional<int> {
+        if (Player* p = CurrentPlayer()) return p->SaveData.ActiveLevel;
+        return std::nullopt;
+    };
+    h.PowerUps = [] {
+        Player* p = CurrentPlayer();
+        return p ? p->SaveData.PowerUps : std::vector<CardSave>();
+    };
+    h.SetPowerUps = [](const std::vector<CardSave>& cards) {
+        if (Player* p = CurrentPlayer()) p->SaveData.PowerUps = cards;
+    };
+    h.AlreadyCollectedSpecialCard = [](const CardSave& c) {
+        Player* p = CurrentPlayer();
+        return p && p->SaveData.AlreadyCollectedSpecialCard(c.Position, CardTypeName(c.CardType));
+    };
+    return h;
+}
+
+void InstallControllerTableHost() { CardTableHost::Install(ControllerTableHost()); }
+
+}  // namespace lh
