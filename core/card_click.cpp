@@ -55,7 +55,7 @@ void Card::PointerDown() {
             b->SetCanUseUndowNow(false);
             Kill();
         } else if (found.empty()) {
-            Debug::Log("Key without a lock: 50 gold");
+            CardTableHost::Current().SpawnGold(50, Object()->Position());
             ScaleDownAndKill();
         } else {
             b->UsingKey = this;

@@ -1,6 +1,9 @@
 #include "core/card_table_host.h"
 
+#include <string>
 #include <utility>
+
+#include "engine/base/log.h"
 
 namespace lh {
 
@@ -18,6 +21,7 @@ CardTableHost Defaults() {
     h.PowerUps = [] { return std::vector<CardSave>(); };
     h.SetPowerUps = [](const std::vector<CardSave>&) {};
     h.AlreadyCollectedSpecialCard = [](const CardSave&) { return false; };
+    h.SpawnGold = [](int amount, Vec3) { Debug::Log(std::to_string(amount) + " gold (no purse at this table)"); };
     return h;
 }
 
@@ -47,6 +51,7 @@ void CardTableHost::Install(CardTableHost host) {
     Keep(host.PowerUps, d.PowerUps);
     Keep(host.SetPowerUps, d.SetPowerUps);
     Keep(host.AlreadyCollectedSpecialCard, d.AlreadyCollectedSpecialCard);
+    Keep(host.SpawnGold, d.SpawnGold);
     Slot() = std::move(host);
 }
 

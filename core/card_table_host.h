@@ -35,6 +35,8 @@ struct CardTableHost {
     std::function<void(const std::vector<CardSave>&)> SetPowerUps;
     // Whether the current profile already found this special card; default not.
     std::function<bool(const CardSave&)> AlreadyCollectedSpecialCard;
+    // Gold flying from a world position to the player's purse; default only logged.
+    std::function<void(int amount, Vec3 from)> SpawnGold;
 
     // The host in use; every hook is set (the defaults fill the gaps).
     static const CardTableHost& Current();

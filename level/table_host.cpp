@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_controller.h"
+#include "level/coin_bonus.h"
 
 namespace lh {
 
@@ -50,6 +51,7 @@ CardTableHost ControllerTableHost() {
         Player* p = CurrentPlayer();
         return p && p->SaveData.AlreadyCollectedSpecialCard(c.Position, CardTypeName(c.CardType));
     };
+    h.SpawnGold = [](int amount, Vec3 from) { CoinBonus::Spawn(amount, from); };
     return h;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
+#include "level/table_host.h"
 #include "support/board_fixture.h"
 
 namespace lh {
@@ -304,17 +305,27 @@ TEST_F(CardTest, UndoOfAStockTurnPutsTheCardBackFaceDown) {
     EXPECT_FALSE(board->UndoCardFromDeckVirado({0, 0, 0}));
 }
 
-TEST_F(CardTest, AKeyOrHammerOpensTheOnlyTargetPaysNothingWithoutOneAndWaitsWithSeveral) {
+TEST_F(CardTest, AKeyOrHammerOpensTheOnlyTargetAKeyWithoutOnePaysGoldAndSeveralWait) {
     struct Case {
         CardType tool;
         std::string obstacle;
         int targets;
+        int gold;  // paid from the tool's place
     };
     const Case cases[] = {
-        {CardType::Key, "lock", 0},     {CardType::Key, "lock", 1},     {CardType::Key, "lock", 2},
-        {CardType::Hammer, "rock_1", 0}, {CardType::Hammer, "rock_2", 1}, {CardType::Hammer, "rock_1", 2},
+        {CardType::Key, "lock", 0, 50},     {CardType::Key, "lock", 1, 0},     {CardType::Key, "lock", 2, 0},
+        {CardType::Hammer, "rock_1", 0, 0}, {CardType::Hammer, "rock_2", 1, 0}, {CardType::Hammer, "rock_1", 2, 0},
     };
+    int paid = 0;
+    Vec3 paidFrom;
+    CardTableHost host = ControllerTableHost();
+    host.SpawnGold = [&](int amount, Vec3 from) {
+        paid += amount;
+        paidFrom = from;
+    };
+    CardTableHost::Install(host);
     for (const Case& c : cases) {
+        paid = 0;
         SCOPED_TRACE(std::string(CardTypeName(c.tool)) + " with " + std::to_string(c.targets));
         board->RemoveAllCards(true);
         board->Stats = CoardBoardStatistics{};
@@ -329,6 +340,10 @@ TEST_F(CardTest, AKeyOrHammerOpensTheOnlyTargetPaysNothingWithoutOneAndWaitsWith
         const CardList* toolList = (c.tool == CardType::Key ? board->Stats.TemCardKeyLock : board->Stats.TemHammerRock).get();
         tool->PointerDown();
         EXPECT_EQ(board->CanUseUndowNow(), c.targets != 1) << "using the tool on its target cannot be undone";
+        EXPECT_EQ(paid, c.gold);
+        if (c.gold) {
+            EXPECT_FLOAT_EQ(paidFrom.x, tool->Object()->Position().x);
+        }
         bool waits = c.targets > 1;
         EXPECT_EQ(c.tool == CardType::Key ? board->UsingKey.Get() : board->UsingHammer.Get(), waits ? tool : nullptr);
         if (waits) {
