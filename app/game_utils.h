@@ -17,6 +17,9 @@ namespace lh {
 class GameObject;
 struct BaseSaveData;
 
+// The story's levels are numbered 1 to 100.
+inline constexpr int kStoryLevels = 100;
+
 enum class GameLanguage : int {
     AutoDetect = 0,
     English = 1,

@@ -7,6 +7,7 @@
 #include "app/main_controller.h"
 #include "app/shared_dialogs.h"
 #include "core/card_board.h"
+#include "engine/driver/driver.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_args.h"
@@ -195,6 +196,7 @@ void RegisterLevelScene() {
                             [i](World& w, GameObject* parent) { return BuildBackground(w, parent, i); });
     RegisterLevelHudTemplates();
     SceneRegistry::Register("level", Build);
+    Driver::DeclareSceneArgument("level", "level", 1, kStoryLevels);
 }
 
 }  // namespace lh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/driver/driver.h"
 #include "engine/scene/input.h"
 #include "engine/gfx/particles.h"
 #include "engine/scene/scene_args.h"
@@ -175,6 +176,9 @@ void Build(World& w) {
 }
 }  // namespace
 
-void RegisterGalleryScene() { SceneRegistry::Register("gallery", Build); }
+void RegisterGalleryScene() {
+    SceneRegistry::Register("gallery", Build);
+    Driver::DeclareSceneArgument("gallery", "page", 0, 999);  // the scene keeps it to its pages
+}
 
 }  // namespace lh

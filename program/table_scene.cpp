@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "app/game_utils.h"
 #include "core/card.h"
 #include "core/card_board.h"
 #include "engine/base/log.h"
+#include "engine/driver/driver.h"
 #include "engine/scene/scene_args.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/tween.h"
@@ -192,6 +194,7 @@ void Build(World& w) {
 void RegisterTableScene() {
     RegisterCardTemplate();
     SceneRegistry::Register("table", Build);
+    Driver::DeclareSceneArgument("table", "level", 1, kStoryLevels);
 }
 
 }  // namespace lh
