@@ -106,6 +106,8 @@ public:
 
 private:
     void BuildPersistentLayer();
+    // What the pre-loading screen does before the save's language step.
+    void ChooseStartLanguage();
     bool CheckExternalTranslation();
     void ConfiguraGameLanguage();
 };
