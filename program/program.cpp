@@ -18,6 +18,7 @@
 #include "engine/base/options.h"
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
+#include "engine/gfx/text.h"
 #include "engine/scene/scene_args.h"
 #include "engine/services/services.h"
 #include "engine/gfx/window.h"
@@ -145,6 +146,7 @@ int RunProgram(int argc, char** argv) {
     int code = RunWorld(world, options);
     if (Main* m = Main::main()) m->OnApplicationQuit();
     ShutdownEngineServices();
+    TextSystem::Shutdown();  // the fonts any window opened; a leak check at exit finds none open
     return code;
 }
 
