@@ -151,6 +151,8 @@ long g_lastHandledFrame = -1;
 
 const std::vector<ReturnEscapeEvent*>& ReturnEscapeEvent::ReturnEscapeEventList() { return Listeners(); }
 
+void ReturnEscapeEvent::ForgetPresses() { EscapePressed = OkPressed = false; }
+
 void ReturnEscapeEvent::OnEnable() { Listeners().push_back(this); }
 
 void ReturnEscapeEvent::OnDisable() { std::erase(Listeners(), this); }

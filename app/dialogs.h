@@ -52,6 +52,8 @@ public:
     static bool EscapePressed;
     static bool OkPressed;
     static const std::vector<ReturnEscapeEvent*>& ReturnEscapeEventList();
+    // Drops presses no listener has taken yet (a screen change).
+    static void ForgetPresses();
 
     void OnEnable() override;
     void OnDisable() override;

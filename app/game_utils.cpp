@@ -246,22 +246,24 @@ std::string GameUtils::AsFlagSprite(std::string_view langtext) {
     return row ? row->flag : "Usa";
 }
 
-std::string GameUtils::SecondsToTimeText(double seconds) {
-    long long total = WholeSeconds(seconds);
+namespace {
+// "H:MM:SS" once there are hours (never wrapped at a day), otherwise minutes and seconds; one sign
+// in front of a negative duration.
+std::string TimeText(double seconds, int minuteDigits) {
+    long long whole = WholeSeconds(seconds);
+    long long total = whole < 0 ? -whole : whole;
+    long long hours = total / 3600;
     long long minutes = (total / 60) % 60;
     long long secs = total % 60;
-    return Digits(minutes, 1) + ":" + Digits(secs, 2);
+    std::string text = whole < 0 ? "-" : "";
+    if (hours > 0) return text + Digits(hours, minuteDigits) + ":" + Digits(minutes, 2) + ":" + Digits(secs, 2);
+    return text + Digits(minutes, minuteDigits) + ":" + Digits(secs, 2);
 }
+}  // namespace
 
-std::string GameUtils::SecondsToTimeTextWithOutLabels(double seconds) {
-    long long total = std::llabs(WholeSeconds(seconds));
-    long long hours = (total / 3600) % 24;
-    long long minutes = (total / 60) % 60;
-    long long secs = total % 60;
-    if (hours == 0 || minutes == 0)
-        return std::string(seconds < 0 ? "-" : "") + Digits(minutes, 2) + ":" + Digits(secs, 2);
-    return Digits(hours, 2) + ":" + Digits(minutes, 2) + ":" + Digits(secs, 2);
-}
+std::string GameUtils::SecondsToTimeText(double seconds) { return TimeText(seconds, 1); }
+
+std::string GameUtils::SecondsToTimeTextWithOutLabels(double seconds) { return TimeText(seconds, 2); }
 
 bool GameUtils::IsSpecialCard(int cardType) { return cardType == 2 || (cardType >= 10 && cardType <= 22); }
 

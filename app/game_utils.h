@@ -17,6 +17,9 @@ namespace lh {
 class GameObject;
 struct BaseSaveData;
 
+// The story's levels are numbered 1 to 100.
+inline constexpr int kStoryLevels = 100;
+
 enum class GameLanguage : int {
     AutoDetect = 0,
     English = 1,
@@ -156,10 +159,9 @@ struct GameUtils {
     static GameLanguage AsGameLanguage(std::string_view lang);
     static std::string AsFlagSprite(std::string_view langtext);
 
-    // Time texts. "1:15" for 75 s (hours not shown).
+    // Time texts: "1:15" for 75 s, "1:01:40" for 3700 s, "-1:15" for -75 s.
     static std::string SecondsToTimeText(double seconds);
-    // "01:15", "-01:15", "01:02:05"; "00:05" for 3605 s (hours with no
-    // minutes are not shown).
+    // The same with two-digit leading parts: "01:15", "-01:15", "01:00:05".
     static std::string SecondsToTimeTextWithOutLabels(double seconds);
 
     // Card kinds, by their numbers.

@@ -4,6 +4,7 @@
 
 #include "app/scene_names.h"
 #include "app/shared_dialogs.h"
+#include "core/card.h"
 #include "core/card_art.h"
 #include "core/special_card_configs.h"
 #include "engine/services/analytics.h"
@@ -13,6 +14,7 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/base/os.h"
+#include "engine/base/settings.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
@@ -45,7 +47,7 @@ void MainBase::FadeInBlack(std::function<void()> onComplete, float _Alpha) {
     }
     GameObject* o = black->Object();
     o->SetAsLastSibling();
-    black->Color = {1, 1, 1, 0};
+    black->Color = {0, 0, 0, 0};  // a plain fill: its tint is the colour seen
     o->SetActive(true);
     Tween::To([black] { return black->Color.a; }, [black](float a) { black->Color.a = a; }, _Alpha, 0.5f, o)
         .SetEase(Ease::OutSine)
@@ -64,7 +66,7 @@ void MainBase::FadeOutBlack(std::function<void()> onComplete) {
     }
     GameObject* o = black->Object();
     o->SetAsLastSibling();
-    black->Color = {1, 1, 1, 1};
+    black->Color = {0, 0, 0, 1};
     Handle<Image> handle(black);
     Tween::To([black] { return black->Color.a; }, [black](float a) { black->Color.a = a; }, 0, 0.3f, o)
         .SetEase(Ease::InSine)
@@ -252,21 +254,31 @@ void Main::CreationStep() {
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();
     SpriteAtlas.StartSpriteList();
-    // Dialogs belong to the scene that made them: a scene change forgets the open ones.
-    // The notice lives on this persistent canvas, so an open one stays modal.
+    // Dialogs belong to the scene that made them: a scene change forgets the open ones, and a back
+    // or enter press that no screen took must not act on the next one. The notice lives on this
+    // persistent canvas, so an open one stays modal.
     Handle<Main> self(this);
     Object()->GetWorld().AddSceneChangeHook([self] {
         Dialogs::Modals().clear();
+        ReturnEscapeEvent::ForgetPresses();
         if (Main* m = self.Get())
             if (lh::Dialog* notice = m->formNotice.Get(); notice && notice->Object()->ActiveSelf())
                 Dialogs::Modals().push_back(Handle<lh::Dialog>(notice));
+    });
+    // Cancelling the options puts the card designs and volumes back: show them at once.
+    BaseSaveData::SetRestoreListener([](const BaseSaveData& restored) {
+        Card::UpdateGraphics();
+        Sound::SetMasterVolume(restored.SfxVolume);
+        Sound::SetPlaylistVolume(restored.MusicVolume);
     });
     MainBase::CreationStep();
     // The advertising object joins here once the ads screens exist.
 }
 
 void Main::OnDestroy() {
-    if (_main == this) _main = nullptr;
+    if (_main != this) return;
+    _main = nullptr;
+    BaseSaveData::SetRestoreListener(nullptr);
 }
 
 void Main::BuildPersistentLayer() {
@@ -327,7 +339,18 @@ void Main::Load() {
     else if (result == SaveFile::LoadResult::Failed)
         ShowNotice("Save unreadable", "Your saved progress could not be read. The file was set aside and the "
                                       "game starts afresh.");
+    ChooseStartLanguage();
     if (!CheckExternalTranslation()) ConfiguraGameLanguage();
+}
+
+void Main::ChooseStartLanguage() {
+    // The choice stored by the last save, else the device's language: the first the table knows.
+    auto& table = Localization::Table();
+    for (const std::string& name : {Settings::GetString("Language"), Os().DeviceLanguage()})
+        if (!name.empty() && table.HasLanguage(name)) {
+            table.SetCurrentLanguage(name);
+            return;
+        }
 }
 
 bool Main::Save() {

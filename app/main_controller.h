@@ -114,6 +114,8 @@ private:
     Handle<TextLabel> _noticeText;
 
     void BuildPersistentLayer();
+    // What the pre-loading screen does before the save's language step.
+    void ChooseStartLanguage();
     bool CheckExternalTranslation();
     void ConfiguraGameLanguage();
 };

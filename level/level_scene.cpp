@@ -10,6 +10,7 @@
 #include "app/scene_names.h"
 #include "app/shared_dialogs.h"
 #include "core/card_board.h"
+#include "engine/driver/driver.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_args.h"
@@ -200,6 +201,7 @@ void RegisterLevelScene() {
                             [i](World& w, GameObject* parent) { return BuildBackground(w, parent, i); });
     RegisterLevelHudTemplates();
     SceneRegistry::Register(SceneNames::Level, Build);
+    Driver::DeclareSceneArgument(SceneNames::Level, "level", 1, kStoryLevels);
 }
 
 }  // namespace lh

@@ -1,5 +1,6 @@
 #include "program/card_driver_commands.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/card.h"
@@ -85,14 +86,12 @@ void PressCard(World& w, Card& card) {
 }  // namespace
 
 void RegisterCardDriverCommands() {
-    Driver::Register("seed", [](World&, const nlohmann::json& a, ojson& out) {
-        auto it = a.find("value");
-        if (it == a.end() || !it->is_number_integer() || it->get<long long>() < 0)
-            Fail("'value' must be a whole number of 0 or more");
-        Random::Seed(it->get<uint64_t>());
-        out["value"] = it->get<uint64_t>();
+    Driver::Register("seed", {"value"}, [](World&, const nlohmann::json& a, ojson& out) {
+        auto value = static_cast<uint64_t>(Driver::Integer(a, "value", 0, std::numeric_limits<long long>::max()));
+        Random::Seed(value);
+        out["value"] = value;
     });
-    Driver::Register("board", [](World&, const nlohmann::json&, ojson& out) {
+    Driver::Register("board", {}, [](World&, const nlohmann::json&, ojson& out) {
         CardBoard& b = RunningBoard();
         out["level"] = b.Level;
         out["subLevel"] = b.SubLevel;
@@ -104,28 +103,24 @@ void RegisterCardDriverCommands() {
         out["DeckVirado"] = Pile(b.DeckVirado);
         out["DeckPowerUps"] = Pile(b.DeckPowerUps);
     });
-    Driver::Register("stats", [](World&, const nlohmann::json&, ojson& out) {
+    Driver::Register("stats", {}, [](World&, const nlohmann::json&, ojson& out) {
         out["stats"] = Statistics(RunningBoard().Stats);
     });
-    Driver::Register("press-card", [](World& w, const nlohmann::json& a, ojson& out) {
+    Driver::Register("press-card", {"pile", "index"}, [](World& w, const nlohmann::json& a, ojson& out) {
+        std::string pile = Driver::Choice(a, "pile", {"Mesa", "Deck", "DeckVirado", "DeckPowerUps"}, "Mesa");
+        long long index = Driver::Integer(a, "index", 0, std::numeric_limits<long long>::max());
         CardBoard& b = RunningBoard();
-        std::string pile = a.value("pile", std::string("Mesa"));
-        std::vector<Card*>* list = pile == "Mesa"           ? &b.Mesa
-                                   : pile == "Deck"         ? &b.Deck
-                                   : pile == "DeckVirado"   ? &b.DeckVirado
-                                   : pile == "DeckPowerUps" ? &b.DeckPowerUps
-                                                            : nullptr;
-        if (!list) Fail("'pile' must be Mesa, Deck, DeckVirado or DeckPowerUps");
-        auto it = a.find("index");
-        if (it == a.end() || !it->is_number_integer()) Fail("'index' must be a whole number");
-        long long index = it->get<long long>();
-        if (index < 0 || index >= static_cast<long long>(list->size()))
+        std::vector<Card*>* list = pile == "Mesa"         ? &b.Mesa
+                                   : pile == "Deck"       ? &b.Deck
+                                   : pile == "DeckVirado" ? &b.DeckVirado
+                                                          : &b.DeckPowerUps;
+        if (index >= static_cast<long long>(list->size()))
             Fail("no card " + std::to_string(index) + " in " + pile + " (" + std::to_string(list->size()) + " cards)");
         Card* card = (*list)[static_cast<size_t>(index)];
         out["card"] = Describe(*card);
         PressCard(w, *card);
     });
-    Driver::Register("press-stock", [](World& w, const nlohmann::json&, ojson& out) {
+    Driver::Register("press-stock", {}, [](World& w, const nlohmann::json&, ojson& out) {
         CardBoard& b = RunningBoard();
         if (b.Deck.empty()) Fail("the stock is empty");
         Card* top = b.Deck.back();

@@ -5,6 +5,7 @@
 
 #include "app/scene_flow.h"
 #include "app/scene_names.h"
+#include "engine/driver/driver.h"
 #include "engine/scene/input.h"
 #include "engine/gfx/particles.h"
 #include "engine/scene/scene_args.h"
@@ -177,6 +178,9 @@ void Build(World& w) {
 }
 }  // namespace
 
-void RegisterGalleryScene() { SceneRegistry::Register(SceneNames::Gallery, Build); }
+void RegisterGalleryScene() {
+    SceneRegistry::Register(SceneNames::Gallery, Build);
+    Driver::DeclareSceneArgument(SceneNames::Gallery, "page", 0, 999);  // the scene keeps it to its pages
+}
 
 }  // namespace lh

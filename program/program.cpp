@@ -20,6 +20,7 @@
 #include "engine/base/options.h"
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
+#include "engine/gfx/text.h"
 #include "engine/scene/scene_args.h"
 #include "engine/services/services.h"
 #include "engine/gfx/window.h"
@@ -51,16 +52,18 @@ std::unique_ptr<Window> g_shotWindow;
 
 void RegisterScreenshotCommand() {
     using ojson = nlohmann::ordered_json;
-    Driver::Register("screenshot", [](World& w, const nlohmann::json& a, ojson& out) {
-        auto file = a.find("file");
-        if (file == a.end() || !file->is_string() || file->get<std::string>().empty())
-            throw Driver::DriverError{"'file' must be a file name"};
+    Driver::Register("screenshot", {"file", "width", "height"}, [](World& w, const nlohmann::json& a, ojson& out) {
+        std::string file = Driver::Text(a, "file");
+        if (file.empty()) throw Driver::DriverError{"'file' must be a file name"};
+        // Checked on every call, so a bad size is refused even when the window already exists.
+        int width = static_cast<int>(Driver::Integer(a, "width", 16, 3840, 1280));
+        int height = static_cast<int>(Driver::Integer(a, "height", 16, 2160, 720));
         if (!g_shotWindow) {
             setenv("SDL_VIDEODRIVER", "dummy", 0);
             WindowOptions o;
             o.Kind = Backend::Offscreen;
-            o.Width = a.value("width", 1280);
-            o.Height = a.value("height", 720);
+            o.Width = width;
+            o.Height = height;
             g_shotWindow = std::make_unique<Window>(o);
             if (!g_shotWindow->Open()) {
                 g_shotWindow.reset();
@@ -69,9 +72,8 @@ void RegisterScreenshotCommand() {
         }
         g_shotWindow->GetRenderer().Attach(w);
         w.SetDrawer(nullptr);
-        if (!g_shotWindow->SaveScreenshot(w, file->get<std::string>()))
-            throw Driver::DriverError{"could not write " + file->get<std::string>()};
-        out["file"] = file->get<std::string>();
+        if (!g_shotWindow->SaveScreenshot(w, file)) throw Driver::DriverError{"could not write " + file};
+        out["file"] = file;
     });
 }
 
@@ -147,6 +149,7 @@ int RunProgram(int argc, char** argv) {
     int code = RunWorld(world, options);
     if (Main* m = Main::main()) m->OnApplicationQuit();
     ShutdownEngineServices();
+    TextSystem::Shutdown();  // the fonts any window opened; a leak check at exit finds none open
     return code;
 }
 

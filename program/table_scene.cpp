@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/scene_names.h"
+#include "app/game_utils.h"
 #include "core/card.h"
 #include "core/card_board.h"
 #include "engine/base/log.h"
+#include "engine/driver/driver.h"
 #include "engine/scene/scene_args.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/tween.h"
@@ -195,6 +197,7 @@ void Build(World& w) {
 
 void RegisterTableScene() {
     SceneRegistry::Register(SceneNames::Table, Build);
+    Driver::DeclareSceneArgument(SceneNames::Table, "level", 1, kStoryLevels);
 }
 
 }  // namespace lh

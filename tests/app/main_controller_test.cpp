@@ -1,8 +1,17 @@
 #include "app/main_controller.h"
 
-#include "engine/scene/input.h"
+#include <SDL.h>
+
+#include <array>
+
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
+#include "engine/base/os.h"
+#include "engine/base/settings.h"
+#include "engine/gfx/render.h"
+#include "engine/gfx/ui_render.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/input.h"
 #include "engine/scene/time.h"
 #include "support/app_fixture.h"
 
@@ -110,17 +119,125 @@ TEST_F(MainTest, CtrlAltVShowsTheBuildPanelAndTheFrameTimeUpdates) {
     EXPECT_NE(main->BuildVersion->Text.find("Build 0.1 Beta"), std::string::npos) << main->BuildVersion->Text;
 }
 
-TEST_F(MainTest, AnAutoDetectBuildKeepsTheLanguageChosenBeforeAndStoresIt) {
-    Localization::Table().LoadSheet("Term\tEnglish\tGerman\nyes\tYes\tJa\n");
-    Localization::Table().SetCurrentLanguage("German");  // as the start-up screen does from "Language"
-    main->Config.GameLanguage = GameLanguage::AutoDetect;
+// A run starts in the language the last save stored, else the device's; a fixed build language wins.
+TEST_F(MainTest, AnAutoDetectBuildStartsInTheStoredOrTheDeviceLanguageAndStoresIt) {
+    Localization::Table().LoadSheet("Term\tEnglish\tGerman\tFrench\nyes\tYes\tJa\tOui\n");
+    FakeOs os;
+    SetOs(&os);
+    struct Case {
+        const char* stored;  // nullptr: no "Language" setting
+        const char* device;
+        const char* expected;
+        const char* yes;
+    };
+    const Case cases[] = {
+        {"German", "French", "German", "Ja"},     // the stored choice wins over the device
+        {nullptr, "French", "French", "Oui"},     // no choice yet: the device's language
+        {"Klingon", "German", "German", "Ja"},    // a stored language the game lacks
+        {nullptr, "Korean", "English", "Yes"},    // neither known: the sheet's first
+    };
+    for (const Case& c : cases) {
+        Localization::Table().SetCurrentLanguage("English");
+        Settings::DeleteAll();
+        if (c.stored) Settings::SetString("Language", c.stored);
+        os.Language = c.device;
+        Start();
+        ASSERT_EQ(main->Config.GameLanguage, GameLanguage::AutoDetect);
+        EXPECT_EQ(Localization::CurrentLanguage(), c.expected) << (c.stored ? c.stored : "none") << "/" << c.device;
+        EXPECT_EQ(main->SaveData.GameLanguage, c.expected);
+        EXPECT_EQ(Localization::Get("yes"), c.yes);
+    }
+    // A choice saved in one run is where the next one starts.
+    main->Config.UseOnlyEditorPlayer = false;
+    main->SaveData.playerList.push_back(std::make_shared<Player>("Lang"));
+    main->SaveData.ActivePlayerIndex = 0;
+    Localization::Table().SetCurrentLanguage("French");
+    main->SaveData.GameLanguage = "French";
+    main->Save();
+    os.Language = "German";
+    Start();
+    EXPECT_EQ(main->SaveData.GameLanguage, "French");
+    main->Config.GameLanguage = GameLanguage::German;  // a fixed language
     main->Load();
     EXPECT_EQ(main->SaveData.GameLanguage, "German");
-    EXPECT_EQ(Localization::Get("yes"), "Ja");
-    main->Config.GameLanguage = GameLanguage::French;  // a fixed language the sheet lacks
+    main->Config.GameLanguage = GameLanguage::Dutch;  // a fixed language the sheet lacks
     main->Load();
-    EXPECT_EQ(main->SaveData.GameLanguage, "German");
+    EXPECT_EQ(main->SaveData.GameLanguage, "French") << "the language chosen before stays";
+    SetOs(nullptr);
+    Settings::DeleteAll();
     Localization::Table().SetCurrentLanguage("English");
+}
+
+// The fade overlay is a plain fill: its tint is what the player sees.
+TEST_F(MainTest, TheFadeToBlackIsBlackOnScreen) {
+    constexpr int W = 192, H = 108;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    Camera saved = Camera::Main();
+    Camera::Main().ScreenWidth = W;
+    Camera::Main().ScreenHeight = H;
+    {
+        Renderer renderer(sdl);
+        renderer.ClearColor = {0.5f, 0.5f, 0.5f, 1};
+        renderer.Attach(*world);
+        UiRenderer::Install(renderer);
+        auto centre = [&] {
+            renderer.DrawFrame(*world);
+            uint32_t p = static_cast<uint32_t*>(surface->pixels)[H / 2 * (surface->pitch / 4) + W / 2];
+            return std::array<int, 3>{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+        };
+        auto grey = centre();
+        ASSERT_GT(grey[0], 100) << "nothing covers the screen before the fade";
+        bool faded = false;
+        main->FadeInBlack([&] { faded = true; }, 1);
+        world->Advance(0.6f);
+        EXPECT_TRUE(faded);
+        EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 0}));
+        main->FadeOutBlack(nullptr);
+        world->Advance(0.15f);
+        auto half = centre();
+        EXPECT_LT(half[0], grey[0]) << "halfway out the screen is darker, not lighter";
+        EXPECT_TRUE(half[0] == half[1] && half[1] == half[2]);
+        world->Advance(0.3f);
+        EXPECT_FALSE(main->BlackFront->Object()->ActiveSelf());
+        EXPECT_EQ(centre(), grey);
+        main->FadeInBlack(nullptr, 0.5f);
+        world->Advance(0.6f);
+        auto dim = centre();
+        EXPECT_NEAR(dim[0], grey[0] / 2, 4) << "half a black overlay halves the grey";
+    }
+    Ui::SetTextMeasurer(nullptr);
+    Camera::Main() = saved;
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// A back or enter press that no screen takes is dropped with the screen, not acted on by the next.
+TEST_F(MainTest, AnUntakenBackOrEnterPressDoesNotReachTheNextScreen) {
+    static int escapes = 0, returns = 0;
+    SceneRegistry::Register("keys-probe", [](World& w) {
+        auto* keys = w.CreateObject("Probe")->AddComponent<ReturnEscapeEvent>();
+        keys->EscapeEvent.AddListener([] { ++escapes; });
+        keys->ReturnEvent.AddListener([] { ++returns; });
+    });
+    SceneRegistry::Register("keys-none", [](World& w) { w.CreateObject("Nothing"); });
+    struct Case {
+        lh::Key key;
+        int* heard;
+    };
+    for (const Case& c : {Case{Key::Escape, &escapes}, Case{Key::Return, &returns}}) {
+        escapes = returns = 0;
+        ASSERT_TRUE(world->LoadSceneNow("keys-probe"));
+        world->Frame(1.0f / 60);
+        ASSERT_TRUE(world->LoadSceneNow("keys-none"));  // a screen where nothing listens
+        Key(c.key);
+        ASSERT_TRUE(world->LoadSceneNow("keys-probe"));
+        world->AdvanceFrames(3);
+        EXPECT_EQ(*c.heard, 0) << "the press on the screen before is forgotten";
+        Key(c.key);
+        EXPECT_EQ(*c.heard, 1) << "a press on this screen is heard";
+    }
 }
 
 TEST_F(MainTest, AProfileSavedInOneRunIsFoundByTheNext) {

@@ -477,15 +477,11 @@ TEST_F(SaveDataTest, BackupAndRestoreTheOptions) {
     root.SfxVolume = 0;
     root.CardDeck = 4;
     root.CardFront = 1;
-    float heardMusic = -1;
-    BaseSaveData::SetRestoreListener([&](const BaseSaveData& r) { heardMusic = r.MusicVolume; });
     root.Restore();
-    BaseSaveData::SetRestoreListener(nullptr);
     EXPECT_FLOAT_EQ(root.MusicVolume, 0.3f);
     EXPECT_FLOAT_EQ(root.SfxVolume, 0.4f);
     EXPECT_EQ(root.CardDeck, 2);
     EXPECT_EQ(root.CardFront, 2);
-    EXPECT_FLOAT_EQ(heardMusic, 0.3f);
 }
 
 

@@ -1,7 +1,9 @@
 #include "app/shared_dialogs.h"
 
 #include "engine/base/os.h"
+#include "engine/gfx/sprite.h"
 #include "support/app_fixture.h"
+#include "support/board_fixture.h"
 
 namespace lh {
 namespace {
@@ -36,6 +38,29 @@ TEST_F(SharedDialogsTest, OptionsActAtOnceCancelPutsTheVolumesBackAndOkSaves) {
     auto text = Files::ReadText(SaveFile::Path());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("\"SfxVolume\":0.4"), std::string::npos);
+}
+
+using OptionsOverTheTableTest = test::BoardFixture;
+
+// Cancel shows the restored choices at once: the cards redraw and the volumes are heard.
+TEST_F(OptionsOverTheTableTest, CancelRedrawsTheCardsAndAppliesTheVolumesAtOnce) {
+    main->SaveData.SfxVolume = 0.9f;
+    Card* down = Table(5, {0, 0, -1}, false);
+    world->Advance(0.1f);
+    ASSERT_EQ(down->BackSprite->Sprite, "backcard01");
+    Dialog* d = main->formOptions.Get();
+    auto* options = d->Object()->GetComponent<interfaceOptions>();
+    Dialogs::ShowDialog(d);
+    world->Advance(1.0f);
+    main->SaveData.CardDeck = 3;  // another card back, as a design picker sets it
+    Card::UpdateGraphics();
+    options->SFXVolume->SetValue(0.2f);
+    world->Advance(0.1f);
+    ASSERT_EQ(down->BackSprite->Sprite, "backcard03");
+    ASSERT_FLOAT_EQ(Sound::MasterVolume(), 0.2f);
+    options->Cancel();
+    EXPECT_EQ(down->BackSprite->Sprite, "backcard01");
+    EXPECT_FLOAT_EQ(Sound::MasterVolume(), 0.9f);
 }
 
 TEST_F(SharedDialogsTest, TheBackKeyOnTheQuitDialogClosesItAndYesAsksTheGameToEnd) {

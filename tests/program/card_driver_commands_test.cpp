@@ -73,12 +73,26 @@ TEST_F(CardDriverTest, BadArgumentsAreRefused) {
         R"({"cmd":"press-card","pile":"Mesa","index":99})",
         R"({"cmd":"press-card","pile":"Mesa"})",
         R"({"cmd":"press-card","pile":"DeckVirado","index":0})",
+        R"({"cmd":"press-card","pile":"Mesa","index":-1})",
+        R"({"cmd":"press-card","pile":"Mesa","index":0.5})",
+        R"({"cmd":"press-card","pile":"Mesa","index":"0"})",
+        R"({"cmd":"press-card","pile":"Mesa","index":1e20})",
+        R"({"cmd":"press-card","pile":3,"index":0})",
+        R"({"cmd":"seed","value":1e20})",
+        R"({"cmd":"seed","value":"7"})",
+        R"({"cmd":"seed","value":18446744073709551615})",
+        R"({"cmd":"board","level":1})",
+        R"({"cmd":"load","scene":"table","level":1e20})",
+        R"({"cmd":"load","scene":"table","level":"3"})",
+        R"({"cmd":"load","scene":"table","level":[1]})",
+        R"({"cmd":"load","scene":"table","level":2.5})",
     };
     for (const char* line : bad) {
         json answer = Send(line);
         EXPECT_FALSE(answer["ok"]) << line;
         EXPECT_TRUE(answer["error"].is_string()) << line;
     }
+    EXPECT_EQ(Send(R"({"cmd":"board"})")["level"], 6) << "the refused loads kept the table";
 }
 
 }  // namespace
