@@ -1,0 +1,53 @@
+#include "core/card_effects.h"
+
+#include <utility>
+
+#include "engine/base/log.h"
+
+namespace lh {
+
+namespace {
+
+CardEffects Defaults() {
+    CardEffects e;
+    e.UseHammer = [](Vec3, Card&) { Debug::Log("Hammer effect (no effects at this table)"); };
+    e.Unlock = [](Vec3, Card&) { Debug::Log("Key effect (no effects at this table)"); };
+    e.RootUnlock = [](Vec3, Vec3) {};
+    e.Rocket = [](Vec3, CardType) { Debug::Log("Rocket effect (no effects at this table)"); };
+    e.Bomb = [](Vec3) { Debug::Log("Bomb effect (no effects at this table)"); };
+    e.CortaCarta = [](Vec3, Card&) { Debug::Log("Sword effect (no effects at this table)"); };
+    e.Visual = [](const std::string&, Vec3, Vec3) {};
+    e.CloseHelpBubble = [] {};
+    e.NewBoosterFound = [](Card&) {};
+    return e;
+}
+
+CardEffects& Slot() {
+    static CardEffects effects = Defaults();
+    return effects;
+}
+
+template <class Hook>
+void Keep(Hook& hook, Hook& fallback) {
+    if (!hook) hook = std::move(fallback);
+}
+
+}  // namespace
+
+const CardEffects& CardEffects::Current() { return Slot(); }
+
+void CardEffects::Install(CardEffects effects) {
+    CardEffects d = Defaults();
+    Keep(effects.UseHammer, d.UseHammer);
+    Keep(effects.Unlock, d.Unlock);
+    Keep(effects.RootUnlock, d.RootUnlock);
+    Keep(effects.Rocket, d.Rocket);
+    Keep(effects.Bomb, d.Bomb);
+    Keep(effects.CortaCarta, d.CortaCarta);
+    Keep(effects.Visual, d.Visual);
+    Keep(effects.CloseHelpBubble, d.CloseHelpBubble);
+    Keep(effects.NewBoosterFound, d.NewBoosterFound);
+    Slot() = std::move(effects);
+}
+
+}  // namespace lh
