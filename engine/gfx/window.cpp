@@ -343,12 +343,12 @@ bool Window::StepFrame(World& world, float realSeconds, bool wokeByTimeout) {
     // After a wait that ended by its timeout with no event, a still world shows what it showed:
     // run the frame (timers, services) but leave the screen alone, unless the frame itself wakes
     // something up. Nobody sees a hidden window's frames at all.
-    bool quiet = !visible || (wokeByTimeout && !input && world.Activity().Level == World::ActivityReport::Still &&
+    bool quiet = !visible || (wokeByTimeout && !input && world.Activity().Level == World::Pace::Still &&
                               !ParticleSystem::AnyAlive());
     _renderer->SkipWorldDraw = quiet;
     world.Frame(realSeconds);
     _renderer->SkipWorldDraw = false;
-    bool draw = visible && (!quiet || world.Activity().Level != World::ActivityReport::Still ||
+    bool draw = visible && (!quiet || world.Activity().Level != World::Pace::Still ||
                             ParticleSystem::AnyAlive() || World::KeepAwakeRequested() ||
                             world.LastFrameRanCallbacks());
     if (quiet && draw) _renderer->DrawFrame(world);
@@ -371,7 +371,7 @@ bool Window::WaitOffscreen(int ms) {
 
 bool Window::ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived, bool keepAwake) {
     LoopState s;
-    s.Activity.Level = worldBusy ? World::ActivityReport::Busy : World::ActivityReport::Still;
+    s.Activity.Level = worldBusy ? World::Pace::Busy : World::Pace::Still;
     s.Particles = particlesAlive;
     s.Input = inputArrived;
     s.KeepAwake = keepAwake;
@@ -380,11 +380,11 @@ bool Window::ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived,
 
 int Window::WaitMs(const LoopState& s) {
     if (!s.Visible) return IdleWaitMs;  // running in the background: timers go on, nothing is drawn
-    if (s.Input || s.KeepAwake || s.Particles || s.Activity.Level == World::ActivityReport::Busy) return 0;
-    int wait = s.Activity.Level == World::ActivityReport::Looping ? LoopingFrameMs : IdleWaitMs;
+    if (s.Input || s.KeepAwake || s.Particles || s.Activity.Level == World::Pace::Busy) return 0;
+    int wait = s.Activity.Level == World::Pace::Looping ? LoopingFrameMs : IdleWaitMs;
     if (s.Activity.NextDue < 1e29f) {
         if (!(s.Activity.NextDue > 0)) return 0;
-        double ms = std::ceil(double(s.Activity.NextDue) * 1000.0);
+        double ms = std::ceil(double(s.Activity.NextDue) * 1000.0 - 1e-3);
         if (ms < wait) wait = int(ms);
     }
     return wait;
@@ -443,7 +443,7 @@ int Window::Run(World& world) {
         int wait = WaitMs(state);
         if (wait > 0) {
             // A gentle frame rate counts the frame's own time in.
-            if (state.Activity.Level == World::ActivityReport::Looping && state.Visible) {
+            if (state.Activity.Level == World::Pace::Looping && state.Visible) {
                 auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
                 wait = std::max(1, wait - int(spent));
             }

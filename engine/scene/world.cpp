@@ -490,13 +490,13 @@ World::ActivityReport World::Activity() const {
     out.NextDue = tweens.NextDue;
     if (tweens.Moving || _sequences.RunningCount() > 0 || !_sceneRequests.empty() || !_pendingStart.empty() ||
         Input::Dragging())
-        out.Level = ActivityReport::Busy;
+        out.Level = Pace::Busy;
     else if (tweens.Looping)
-        out.Level = ActivityReport::Looping;
+        out.Level = Pace::Looping;
     return out;
 }
 
-bool World::IsBusy() const { return Activity().Level == ActivityReport::Busy; }
+bool World::IsBusy() const { return Activity().Level == Pace::Busy; }
 
 bool World::LastFrameRanCallbacks() const { return _tweens.CallbacksRun() > 0; }
 

@@ -167,8 +167,9 @@ public:
     // (Looping: only endless loops move where they can be seen), or nothing until an event or
     // NextDue real seconds (Still). Animations of what cannot be seen (inactive, transparent,
     // empty) keep nothing awake.
+    enum class Pace { Still, Looping, Busy };
     struct ActivityReport {
-        enum Level { Still, Looping, Busy } Level = Still;
+        Pace Level = Pace::Still;
         float NextDue = 1e30f;
     };
     ActivityReport Activity() const;

@@ -94,7 +94,7 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     EXPECT_EQ(usage.rfind("Usage: lantern-hollow [options]\n", 0), 0u);
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
                               "--advance SECONDS", "--level N", "--fullscreen",     "--window WxH",
-                              "--seed N",       "--demo-services", "--help",        "--version"};
+                              "--renderer KIND", "--seed N",       "--demo-services", "--help",        "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         std::string shown(OptionList()[i].Name);
