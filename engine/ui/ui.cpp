@@ -70,7 +70,11 @@ float Canvas::ScaleFactor() const {
     float refH = ReferenceResolution.y > 0 ? ReferenceResolution.y : 1080;
     float logW = std::log2(area.w / refW);
     float logH = std::log2(area.h / refH);
-    return std::exp2(Lerp(logW, logH, Clamp01(MatchWidthOrHeight)));
+    float fit = std::exp2(Lerp(logW, logH, Clamp01(MatchWidthOrHeight)));
+    float floor = MinScale;
+    if (MinSize.x > 0) floor = std::min(floor, area.w / MinSize.x);
+    if (MinSize.y > 0) floor = std::min(floor, area.h / MinSize.y);
+    return std::max(fit, floor);
 }
 
 Vec2 Canvas::Size() const {

@@ -88,6 +88,10 @@ public:
     Vec2 ReferenceResolution{1920, 1080};
     // 0 matches the width, 1 the height; in between blends them logarithmically.
     float MatchWidthOrHeight = 0.5f;
+    // In a small window the interface keeps at least MinScale pixels per canvas unit (text stays
+    // legible) as long as the canvas area stays at least MinSize units; 0 turns it off.
+    float MinScale = 0.5f;
+    Vec2 MinSize{1600, 900};
 
     // Screen pixels per canvas unit (screen space).
     float ScaleFactor() const;

@@ -100,12 +100,16 @@ TEST_F(UiTest, EveryWindowShapeDrawsAndHitsTheSameDesignArea) {
     struct Case {
         int w, h;
         Rect viewport;  // the design area on screen
+        float uiScale;  // pixels per canvas unit: the design's, or more where it would be tiny
     };
     const Case cases[] = {
-        {1280, 720, {0, 0, 1280, 720}},       {1920, 1080, {0, 0, 1920, 1080}},
-        {800, 600, {0, 75, 800, 450}},        {1024, 768, {0, 96, 1024, 576}},
-        {2560, 1080, {320, 0, 1920, 1080}},   {720, 1280, {0, 437.5f, 720, 405}},
-        {1366, 768, {1.0f / 3, 0, 1366 - 2.0f / 3, 768}},
+        {1280, 720, {0, 0, 1280, 720}, 1280 / 1920.0f},
+        {1920, 1080, {0, 0, 1920, 1080}, 1},
+        {800, 600, {0, 75, 800, 450}, 0.5f},
+        {1024, 768, {0, 96, 1024, 576}, 1024 / 1920.0f},
+        {2560, 1080, {320, 0, 1920, 1080}, 1},
+        {720, 1280, {0, 437.5f, 720, 405}, 720 / 1600.0f},  // no narrower than 1600 units
+        {1366, 768, {1.0f / 3, 0, 1366 - 2.0f / 3, 768}, 768 / 1080.0f},
     };
     // Top right, as the menu button: 20 units in from the corner, 200 x 80.
     Button* button = Ui::CreateButton(canvas, "menu", "Menu", {-20, -20}, {200, 80});
@@ -122,12 +126,12 @@ TEST_F(UiTest, EveryWindowShapeDrawsAndHitsTheSameDesignArea) {
         const Rect& v = c.viewport;
         Rect got = Camera::Main().Viewport();
         ExpectRect(got, v);
-        float s = v.w / 1920;
-        ExpectRect(rt->ScreenRect(), {v.x + (1920 - 220) * s, v.y + 20 * s, 200 * s, 80 * s});
+        float s = v.w / 1920, u = c.uiScale;
+        ExpectRect(rt->ScreenRect(), {v.x + v.w - 220 * u, v.y + 20 * u, 200 * u, 80 * u});
         Vec2 centre = rt->ScreenCenter();
         EXPECT_EQ(world.PointerTarget(centre), button->Object());
         // Just past the button's outer corner is no longer the button.
-        EXPECT_NE(world.PointerTarget({v.x + v.w - 10 * s, v.y + 10 * s}), button->Object());
+        EXPECT_NE(world.PointerTarget({v.x + v.w - 10 * u, v.y + 10 * u}), button->Object());
         Vec2 cardOnScreen{v.x + (960 - 800) * s, v.y + (540 + 400) * s};
         Vec2 drawn = Camera::Main().WorldToScreen(card->Position());
         EXPECT_NEAR(drawn.x, cardOnScreen.x, 0.01f);
