@@ -57,6 +57,16 @@ bool Window::Open() {
         WindowPlacement p = PlaceWindow(w, h, area.x, area.y, area.w, area.h);
         x = p.X, y = p.Y, w = p.Width, h = p.Height;
     }
+    // Starting in full screen: made on the display at once (a window not yet shown may not move),
+    // the windowed place kept for the way back.
+    SDL_Rect display;
+    bool startFull = _options.FullScreen && _options.Kind == Backend::Window && SDL_GetDisplayBounds(0, &display) == 0;
+    if (startFull) {
+        _windowedX = x == SDL_WINDOWPOS_CENTERED ? display.x + (display.w - w) / 2 : x;
+        _windowedY = y == SDL_WINDOWPOS_CENTERED ? display.y + (display.h - h) / 2 : y;
+        _windowedW = w, _windowedH = h;
+        x = display.x, y = display.y, w = display.w, h = display.h;
+    }
     _window = SDL_CreateWindow(_options.Title.c_str(), x, y, w, h, flags);
     if (!_window) {
         Debug::LogError(std::string("Window: cannot create the window: ") + SDL_GetError());
@@ -65,7 +75,7 @@ bool Window::Open() {
     if (_options.Kind == Backend::Window) {
         // The game asks for full screen through the OS services (the options screen, the controller).
         Os().SetFullScreenListener([this](bool on) { SetFullScreen(on); });
-        if (_options.FullScreen) ApplyFullScreen(true);
+        if (_options.FullScreen) ApplyFullScreen(true, !startFull);
         Os().SetFullScreen(_fullScreen);
     }
     if (!CreateRenderer()) {
@@ -106,10 +116,10 @@ void Window::SetFullScreen(bool on) {
     ApplyFullScreen(on);
 }
 
-void Window::ApplyFullScreen(bool on) {
+void Window::ApplyFullScreen(bool on, bool keepWindowedPlace) {
     SDL_Rect bounds;
     int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
-    if (on) {
+    if (on && keepWindowedPlace) {
         SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
         SDL_GetWindowSize(_window, &_windowedW, &_windowedH);
         // Without a window manager nobody carries out SDL's request, and SDL then believes in a

@@ -144,7 +144,7 @@ private:
     bool CreateRenderer();
     // Moves and sizes the window by hand as well, so that full screen also holds without a
     // window manager to carry out SDL's request.
-    void ApplyFullScreen(bool on);
+    void ApplyFullScreen(bool on, bool keepWindowedPlace = true);
     Vec2 ToOutput(float windowX, float windowY) const;
 
     WindowOptions _options;
