@@ -116,7 +116,7 @@ class Poke : public Behaviour {
 public:
     Window* Target = nullptr;
     int Frame = 0, At = -1, QuitAt = 4;
-    bool Event = false;
+    bool Event = false, Call = false;
     void Update() override {
         ++Frame;
         if (Frame == At && Event) {
@@ -125,6 +125,8 @@ public:
             e.motion.x = 3;
             e.motion.y = 4;
             SDL_PushEvent(&e);
+        } else if (Frame == At && Call) {
+            Tween::DelayedCall(0.05f, [] {});
         } else if (Frame == At) {
             Tween::LocalMoveX(Object(), 1, 10);
         }
@@ -140,12 +142,14 @@ TEST(Window, FramesAfterAQuietTimeoutDrawNothing) {
         int At;
         bool Event;
         long Skipped;
+        bool Call = false;
     };
     // Four frames; frame 1 always draws (it follows no wait).
     const Case cases[] = {
         {"nothing happens: frames 2 to 4 follow timeouts", -1, false, 3},
         {"an event during frame 2 ends the wait: frames 3 and 4 draw", 2, true, 1},
         {"a tween started in frame 3 draws that frame and the next", 3, false, 1},
+        {"a call set in frame 1 wakes the loop on time and draws the frame it runs in", 1, false, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -162,6 +166,7 @@ TEST(Window, FramesAfterAQuietTimeoutDrawNothing) {
         p->Target = &window;
         p->At = c.At;
         p->Event = c.Event;
+        p->Call = c.Call;
         EXPECT_EQ(window.Run(world), 0);
         EXPECT_EQ(window.Frames(), 4);
         EXPECT_EQ(window.SkippedDraws(), c.Skipped);
