@@ -268,6 +268,9 @@ bool Window::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            // A click into the window is the player back, even where no window manager hands
+            // the focus over.
+            if (e.type == SDL_MOUSEBUTTONDOWN) _focused = true;
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             Input::QueuePointerMove(ToOutput(float(e.button.x), float(e.button.y)));
             Input::QueuePointerButton(button, e.type == SDL_MOUSEBUTTONDOWN);

@@ -334,6 +334,16 @@ TEST(Window, PausesAwayFromFocusOnlyWhenTheGameAsks) {
         EXPECT_EQ(window.Focused(), s.Focused) << int(s.Event);
         EXPECT_EQ(window.Visible(), s.Visible) << int(s.Event);
     }
+    // A click into an unfocused window brings the player back.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    window.HandleEvent(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    window.HandleEvent(e);
+    EXPECT_TRUE(window.Focused());
 }
 
 TEST(Window, PicksTheSoftwareRendererWhereOpenGLRunsOnTheCpu) {
