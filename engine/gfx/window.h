@@ -2,8 +2,9 @@
 // The window, its renderer and the frame loop on SDL2.
 //
 // Back ends:
-//   Window    a real, resizable, high-DPI aware window; accelerated renderer with vsync, falling
-//             back to the software renderer;
+//   Window    a real, resizable, high-DPI aware window; accelerated renderer with vsync, or SDL's
+//             software renderer when asked, when there is none, or (Auto) where OpenGL itself
+//             draws on the CPU;
 //   Offscreen a hidden window on the software renderer (use SDL_VIDEODRIVER=dummy): screenshots;
 //   Null      no window and no SDL video at all; nothing is drawn (tests, the headless driver).
 //
