@@ -94,6 +94,9 @@ int RunWorld(World& world, const Options& options) {
     }
     WindowOptions window;
     window.FullScreen = options.Fullscreen;
+    window.Renderer = options.Renderer == "software" ? RendererChoice::Software
+                      : options.Renderer == "opengl" ? RendererChoice::OpenGL
+                                                     : RendererChoice::Auto;
     if (options.Window) {
         window.Width = options.Window->Width;
         window.Height = options.Window->Height;

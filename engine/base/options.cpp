@@ -85,6 +85,15 @@ const std::vector<OptionDef>& Table() {
              o.Window = size;
              return true;
          }},
+        {{"--renderer", "KIND", "Draw with software, opengl, or auto (software where OpenGL has no GPU)"},
+         [](Options& o, std::string_view v, std::string& why) {
+             if (v != "software" && v != "opengl" && v != "auto") {
+                 why = "expected software, opengl or auto";
+                 return false;
+             }
+             o.Renderer = std::string(v);
+             return true;
+         }},
         {{"--seed", "N", "Seed the shared random generator with N, for repeatable runs"},
          [](Options& o, std::string_view v, std::string& why) {
              uint64_t seed = 0;

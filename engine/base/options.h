@@ -25,6 +25,7 @@ struct Options {
     std::optional<int> Level;
     bool Fullscreen = false;
     std::optional<WindowSize> Window;
+    std::string Renderer = "auto";  // "software", "opengl" or "auto"
     std::optional<uint64_t> Seed;
     bool DemoServices = false;
     bool Help = false;

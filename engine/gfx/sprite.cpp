@@ -192,6 +192,11 @@ void SpriteRenderer::WorldCorners(Vec2 out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = Object()->TransformPoint(Vec3(out[i])).xy();
 }
 
+Behaviour::Looks SpriteRenderer::Appearance(TweenProperty driven) const {
+    bool alpha = driven == TweenProperty::Alpha || driven == TweenProperty::Color;
+    return !alpha && Tint.a <= 0 ? Looks::Hidden : Looks::Shown;
+}
+
 bool SpriteRenderer::GetTweenValue(TweenProperty p, float* out) const {
     if (p == TweenProperty::Color) {
         out[0] = Tint.r, out[1] = Tint.g, out[2] = Tint.b, out[3] = Tint.a;

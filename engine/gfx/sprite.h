@@ -89,6 +89,7 @@ public:
 
     // Draws itself with the renderer's primitives.
     virtual void Draw(Renderer& r) = 0;
+    Looks Appearance(TweenProperty) const override { return Looks::Shown; }
 
 private:
     int _layer = 0;
@@ -121,6 +122,7 @@ public:
     bool GetTweenValue(TweenProperty p, float* out4) const override;
     bool SetTweenValue(TweenProperty p, const float* in4) override;
     void Draw(Renderer& r) override;
+    Looks Appearance(TweenProperty driven) const override;
 };
 
 // The shape of a picture that clips the "visible inside mask" drawables below it.

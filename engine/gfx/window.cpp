@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/scene/camera.h"
@@ -48,31 +50,44 @@ bool Window::Open() {
     _videoStarted = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (_options.Kind == Backend::Offscreen) flags |= SDL_WINDOW_HIDDEN;
-    if (_options.FullScreen && _options.Kind == Backend::Window) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    _window = SDL_CreateWindow(_options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, _options.Width), std::max(1, _options.Height), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = std::max(1, _options.Width), h = std::max(1, _options.Height);
+    SDL_Rect area;
+    if (_options.Kind == Backend::Window && SDL_GetDisplayUsableBounds(0, &area) == 0) {
+        WindowPlacement p = PlaceWindow(w, h, area.x, area.y, area.w, area.h);
+        x = p.X, y = p.Y, w = p.Width, h = p.Height;
+    }
+    // Starting in full screen: made on the display at once (a window not yet shown may not move),
+    // the windowed place kept for the way back.
+    SDL_Rect display;
+    bool startFull = _options.FullScreen && _options.Kind == Backend::Window && SDL_GetDisplayBounds(0, &display) == 0;
+    if (startFull) {
+        _windowedX = x == SDL_WINDOWPOS_CENTERED ? display.x + (display.w - w) / 2 : x;
+        _windowedY = y == SDL_WINDOWPOS_CENTERED ? display.y + (display.h - h) / 2 : y;
+        _windowedW = w, _windowedH = h;
+        x = display.x, y = display.y, w = display.w, h = display.h;
+    }
+    _window = SDL_CreateWindow(_options.Title.c_str(), x, y, w, h, flags);
     if (!_window) {
         Debug::LogError(std::string("Window: cannot create the window: ") + SDL_GetError());
         return false;
     }
-    _fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (_options.Kind == Backend::Window) {
         // The game asks for full screen through the OS services (the options screen, the controller).
-        Os().SetFullScreen(_fullScreen);
         Os().SetFullScreenListener([this](bool on) { SetFullScreen(on); });
+        if (_options.FullScreen) ApplyFullScreen(true, !startFull);
+        Os().SetFullScreen(_fullScreen);
     }
-    if (_options.Kind == Backend::Window) {
-        Uint32 rflags = SDL_RENDERER_ACCELERATED | (_options.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        _sdl = SDL_CreateRenderer(_window, -1, rflags);
-        if (!_sdl) Debug::Log(std::string("Window: no accelerated renderer (") + SDL_GetError() + "), using software");
-    }
-    if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_sdl) {
+    if (!CreateRenderer()) {
         Debug::LogError(std::string("Window: cannot create a renderer: ") + SDL_GetError());
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(_sdl, &info) == 0) _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer claims vsync but presents at once: only the accelerated one paces.
+    if (SDL_GetRendererInfo(_sdl, &info) == 0)
+        _vsync = _rendererName == "opengl" && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (_options.Kind == Backend::Window)
+        Debug::Log("Window: " + _rendererName + " renderer" + (_vsync ? ", vsync" : ", frames paced by the clock"));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     _renderer = std::make_unique<Renderer>(_sdl);
     TextSystem::AddFontFolder(dir + "/fonts");
@@ -97,9 +112,95 @@ int Window::OutputHeight() const {
 }
 
 void Window::SetFullScreen(bool on) {
-    if (!_window || on == _fullScreen) return;
-    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullScreen = on;
-    else Debug::LogError(std::string("Window: cannot change full screen: ") + SDL_GetError());
+    if (!_window || on == _fullScreen || _options.Kind != Backend::Window) return;
+    ApplyFullScreen(on);
+}
+
+void Window::ApplyFullScreen(bool on, bool keepWindowedPlace) {
+    SDL_Rect bounds;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
+    if (on && keepWindowedPlace) {
+        SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+        SDL_GetWindowSize(_window, &_windowedW, &_windowedH);
+        // Without a window manager nobody carries out SDL's request, and SDL then believes in a
+        // size the window does not have (drawing and clicks shift): cover the display first.
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(_window, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogError(std::string("Window: cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    _fullScreen = on;
+    if (!on && _windowedW > 0 && _windowedH > 0) {
+        SDL_SetWindowSize(_window, _windowedW, _windowedH);
+        SDL_SetWindowPosition(_window, _windowedX, _windowedY);
+    }
+}
+
+WindowPlacement PlaceWindow(int width, int height, int areaX, int areaY, int areaWidth, int areaHeight) {
+    width = std::max(1, width), height = std::max(1, height);
+    if (areaWidth > 0 && areaHeight > 0 && (width > areaWidth || height > areaHeight)) {
+        double s = std::min(double(areaWidth) / width, double(areaHeight) / height);
+        width = std::max(1, int(width * s));
+        height = std::max(1, int(height * s));
+    }
+    return {areaX + (areaWidth - width) / 2, areaY + (areaHeight - height) / 2, width, height};
+}
+
+bool Window::IsSoftwareRasteriser(const std::string& glRenderer) {
+    std::string r = glRenderer;
+    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe", "swiftshader"})
+        if (r.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool Window::UseSoftwareRenderer(RendererChoice asked, const std::string& glRenderer) {
+    if (asked != RendererChoice::Auto) return asked == RendererChoice::Software;
+    // Drawn on the CPU either way, SDL's own software path is far cheaper than a GL rasteriser's
+    // threads (measured in the Performance notes).
+    return IsSoftwareRasteriser(glRenderer);
+}
+
+namespace {
+// The OpenGL renderer string of the current context ("" when it is not OpenGL).
+std::string GlRendererString(SDL_Renderer* sdl) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(GlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+}  // namespace
+
+bool Window::CreateRenderer() {
+    if (_options.Kind == Backend::Window && _options.Renderer != RendererChoice::Software) {
+        if (_options.Renderer == RendererChoice::OpenGL) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (_options.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        _sdl = SDL_CreateRenderer(_window, -1, rflags);
+        if (!_sdl) {
+            Debug::Log(std::string("Window: no accelerated renderer (") + SDL_GetError() + "), using software");
+        } else if (std::string gl = GlRendererString(_sdl); UseSoftwareRenderer(_options.Renderer, gl)) {
+            Debug::Log("Window: OpenGL draws on the CPU here (" + gl + "); using the software renderer");
+            SDL_DestroyRenderer(_sdl);
+            _sdl = nullptr;
+        } else {
+            _rendererName = "opengl";
+        }
+    }
+    if (!_sdl) {
+        // Straight to the window system: SDL would otherwise show its surface through OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _rendererName = "software";
+    }
+    return _sdl != nullptr;
 }
 
 void Window::UpdateCamera() {
@@ -167,6 +268,9 @@ bool Window::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            // A click into the window is the player back, even where no window manager hands
+            // the focus over.
+            if (e.type == SDL_MOUSEBUTTONDOWN) _focused = true;
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             Input::QueuePointerMove(ToOutput(float(e.button.x), float(e.button.y)));
             Input::QueuePointerButton(button, e.type == SDL_MOUSEBUTTONDOWN);
@@ -202,9 +306,33 @@ bool Window::HandleEvent(const SDL_Event& e) {
             Input::QueueText(e.text.text);
             return true;
         case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+                case SDL_WINDOWEVENT_SHOWN: _shown = true; break;
+                case SDL_WINDOWEVENT_HIDDEN: _shown = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED: _minimised = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The window manager may leave or enter full screen on its own (its own keys).
+                    if (_window && _options.Kind == Backend::Window) {
+                        bool fs = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+                        if (fs != _fullScreen) {
+                            _fullScreen = fs;
+                            Os().SetFullScreen(fs);
+                        }
+                    }
+                    break;
+                default: break;
+            }
             // A resize or an expose needs a fresh frame; count it as input so the loop draws.
-            return e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                   e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                _exposed = true;
+                return true;
+            }
+            return e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         default:
             return false;
     }
@@ -222,15 +350,20 @@ bool Window::Step(World& world, float realSeconds) { return StepFrame(world, rea
 
 bool Window::StepFrame(World& world, float realSeconds, bool wokeByTimeout) {
     bool input = PumpEvents();
+    _exposed = false;
     UpdateCamera();
+    bool visible = Visible();
     // After a wait that ended by its timeout with no event, a still world shows what it showed:
     // run the frame (timers, services) but leave the screen alone, unless the frame itself wakes
-    // something up.
-    bool quiet = wokeByTimeout && !input && !world.IsBusy() && !ParticleSystem::AnyAlive();
+    // something up. Nobody sees a hidden window's frames at all.
+    bool quiet = !visible || (wokeByTimeout && !input && world.Activity().Level == World::Pace::Still &&
+                              !ParticleSystem::AnyAlive());
     _renderer->SkipWorldDraw = quiet;
     world.Frame(realSeconds);
     _renderer->SkipWorldDraw = false;
-    bool draw = !quiet || world.IsBusy() || ParticleSystem::AnyAlive() || World::KeepAwakeRequested();
+    bool draw = visible && (!quiet || world.Activity().Level != World::Pace::Still ||
+                            ParticleSystem::AnyAlive() || World::KeepAwakeRequested() ||
+                            world.LastFrameRanCallbacks());
     if (quiet && draw) _renderer->DrawFrame(world);
     if (draw && _sdl) SDL_RenderPresent(_sdl);
     if (!draw) ++_skippedDraws;
@@ -238,19 +371,44 @@ bool Window::StepFrame(World& world, float realSeconds, bool wokeByTimeout) {
     return input;
 }
 
-bool Window::WaitOffscreen() {
+bool Window::WaitOffscreen(int ms) {
     // SDL waits on the dummy driver by polling every millisecond; a hidden window gets no OS
     // input, so looking for queued events ten times less often is enough.
     constexpr int Slice = 10;
-    for (int waited = 0; waited < IdleWaitMs; waited += Slice) {
+    for (int waited = 0; waited < ms; waited += Slice) {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-        SDL_Delay(Slice);
+        SDL_Delay(static_cast<Uint32>(std::min(Slice, ms - waited)));
     }
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool Window::ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived, bool keepAwake) {
-    return !worldBusy && !particlesAlive && !inputArrived && !keepAwake;
+    LoopState s;
+    s.Activity.Level = worldBusy ? World::Pace::Busy : World::Pace::Still;
+    s.Particles = particlesAlive;
+    s.Input = inputArrived;
+    s.KeepAwake = keepAwake;
+    return WaitMs(s) > 0;
+}
+
+int Window::WaitMs(const LoopState& s) {
+    if (!s.Visible) return IdleWaitMs;  // running in the background: timers go on, nothing is drawn
+    if (s.Input || s.KeepAwake || s.Particles || s.Activity.Level == World::Pace::Busy) return 0;
+    int wait = s.Activity.Level == World::Pace::Looping ? LoopingFrameMs : IdleWaitMs;
+    if (s.Activity.NextDue < 1e29f) {
+        if (!(s.Activity.NextDue > 0)) return 0;
+        double ms = std::ceil(double(s.Activity.NextDue) * 1000.0 - 1e-3);
+        if (ms < wait) wait = int(ms);
+    }
+    return wait;
+}
+
+bool Window::Paused(bool focused, bool visible, bool runInBackground) {
+    return !runInBackground && (!focused || !visible);
+}
+
+bool Window::IsPaused() const {
+    return _options.Kind == Backend::Window && Paused(_focused, Visible(), Os().RunInBackground());
 }
 
 void Window::KeepAwake() { World::KeepAwake(); }
@@ -262,22 +420,53 @@ int Window::Run(World& world) {
     auto last = Clock::now();
     const auto frameBudget = std::chrono::microseconds(16667);
     bool timedOut = false;
+    bool wasPaused = false;
     while (!_quit && !world.QuitRequested()) {
+        if (IsPaused()) {
+            if (!wasPaused) Debug::Log("Window: paused while in the background");
+            wasPaused = true;
+            ++_pausedWaits;
+            SDL_WaitEventTimeout(nullptr, PausedWaitMs);
+            PumpEvents();
+            // The screen may need its last picture again (uncovered, resized) though time stands still.
+            if (_exposed && Visible() && IsPaused() && _sdl) {
+                UpdateCamera();
+                _renderer->DrawFrame(world);
+                SDL_RenderPresent(_sdl);
+                _exposed = false;
+            }
+            last = Clock::now();  // no jump in time when play resumes
+            timedOut = false;
+            continue;
+        }
+        if (wasPaused) Debug::Log("Window: resumed");
+        wasPaused = false;
         auto start = Clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
         last = start;
         World::ClearKeepAwake();
         bool input = StepFrame(world, dt, timedOut);
-        bool keepAwake = World::KeepAwakeRequested();
+        LoopState state;
+        state.Activity = world.Activity();
+        state.Particles = ParticleSystem::AnyAlive();
+        state.Input = input;
+        state.KeepAwake = World::KeepAwakeRequested();
+        state.Visible = Visible();
         timedOut = false;
-        if (ShouldSleep(world.IsBusy(), ParticleSystem::AnyAlive(), input, keepAwake)) {
+        int wait = WaitMs(state);
+        if (wait > 0) {
+            // A gentle frame rate counts the frame's own time in.
+            if (state.Activity.Level == World::Pace::Looping && state.Visible) {
+                auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+                wait = std::max(1, wait - int(spent));
+            }
             ++_idleWaits;
             if (_videoStarted && _options.Kind == Backend::Offscreen) {
-                timedOut = !WaitOffscreen();
+                timedOut = !WaitOffscreen(wait);
             } else if (_videoStarted) {
-                timedOut = SDL_WaitEventTimeout(nullptr, IdleWaitMs) == 0;
+                timedOut = SDL_WaitEventTimeout(nullptr, wait) == 0;
             } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(IdleWaitMs));
+                std::this_thread::sleep_for(std::chrono::milliseconds(wait));
                 timedOut = true;
             }
         } else if (!_vsync) {
@@ -287,6 +476,8 @@ int Window::Run(World& world) {
         }
     }
     _renderer->Detach(world);
+    Debug::Log("Window: " + std::to_string(_frames) + " frames, " + std::to_string(_frames - _skippedDraws) +
+               " drawn, " + std::to_string(_idleWaits) + " waits, " + std::to_string(_pausedWaits) + " paused");
     return 0;
 }
 

@@ -2,20 +2,26 @@
 // The window, its renderer and the frame loop on SDL2.
 //
 // Back ends:
-//   Window    a real, resizable, high-DPI aware window; accelerated renderer with vsync, falling
-//             back to the software renderer;
+//   Window    a real, resizable, high-DPI aware window; accelerated renderer with vsync, or SDL's
+//             software renderer when asked, when there is none, or (Auto) where OpenGL itself
+//             draws on the CPU;
 //   Offscreen a hidden window on the software renderer (use SDL_VIDEODRIVER=dummy): screenshots;
 //   Null      no window and no SDL video at all; nothing is drawn (tests, the headless driver).
 //
-// The loop sleeps when nothing moves: after a frame with no busy world (tweens, sequences,
-// pending starts, a drag), no live particle effect, no input and no KeepAwake request, it waits
-// for the next event for at most IdleWaitMs instead of drawing the next frame at once. A frame
-// after a wait that timed out with no event draws and presents nothing unless it got busy
-// (nothing on screen can have changed); any event, a resize or an expose draws again.
+// The loop sleeps when nothing moves: after a frame with a still world (World::Activity: no
+// tween moving anything that can be seen, no sequence, pending start or drag), no live particle
+// effect, no input and no KeepAwake request, it waits for the next event for at most IdleWaitMs
+// (less when a hidden tween falls due) instead of drawing the next frame at once. A frame after
+// a wait that timed out with no event draws and presents nothing unless it got busy (nothing on
+// screen can have changed); any event, a resize or an expose draws again. When only endless
+// loops move, frames come every LoopingFrameMs. A hidden or minimised window draws nothing;
+// when the game does not run in the background (OsServices::RunInBackground), losing focus or
+// hiding the window pauses the world until it comes back.
 #include <memory>
 #include <string>
 
 #include "engine/base/math.h"
+#include "engine/scene/world.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,12 +29,23 @@ union SDL_Event;
 
 namespace lh {
 
-class World;
 class Renderer;
 class UiRenderer;
 enum class Key;
 
 enum class Backend { Window, Offscreen, Null };
+
+// SDL's software renderer or its accelerated (OpenGL) one; Auto measures nothing at run time
+// but takes the cheaper one: software where the OpenGL driver itself rasterises on the CPU.
+enum class RendererChoice { Auto, Software, OpenGL };
+
+// Where a window of the asked size goes on a display's usable area: shrunk to fit (keeping its
+// shape) and centred when it is larger, else centred as asked.
+struct WindowPlacement {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
+WindowPlacement PlaceWindow(int width, int height, int areaX, int areaY, int areaWidth, int areaHeight);
 
 struct WindowOptions {
     std::string Title = "Lantern Hollow";
@@ -36,6 +53,7 @@ struct WindowOptions {
     bool FullScreen = false;
     bool VSync = true;
     Backend Kind = Backend::Window;
+    RendererChoice Renderer = RendererChoice::Auto;
     // Folder holding atlas/; empty uses DefaultResourceDir().
     std::string ResourceDir;
 };
@@ -43,6 +61,26 @@ struct WindowOptions {
 class Window {
 public:
     static constexpr int IdleWaitMs = 250;
+    // 20 frames a second for endless decorative loops.
+    static constexpr int LoopingFrameMs = 50;
+    // A paused game looks for events this often.
+    static constexpr int PausedWaitMs = 1000;
+
+    // What the loop knows after a frame, for the decisions below.
+    struct LoopState {
+        lh::World::ActivityReport Activity;
+        bool Particles = false, Input = false, KeepAwake = false;
+        bool Visible = true;  // shown and not minimised
+    };
+    // Milliseconds to wait for events before the next frame; 0 runs it at once.
+    static int WaitMs(const LoopState& state);
+    // The world stops while the window is away (unfocused, hidden or minimised) and the game
+    // asked not to run in the background.
+    static bool Paused(bool focused, bool visible, bool runInBackground);
+    // Whether the renderer the driver reports rasterises on the CPU (Mesa's llvmpipe, softpipe...).
+    static bool IsSoftwareRasteriser(const std::string& glRenderer);
+    // The software renderer wins where the GPU renderer would only be a CPU one in disguise.
+    static bool UseSoftwareRenderer(RendererChoice asked, const std::string& glRenderer);
 
     explicit Window(WindowOptions options = {});
     ~Window();
@@ -64,6 +102,12 @@ public:
     int OutputHeight() const;
     void SetFullScreen(bool on);
     bool FullScreen() const { return _fullScreen; }
+    // Focus, shown and minimised state, as the window events told it.
+    bool Focused() const { return _focused; }
+    bool Visible() const { return _shown && !_minimised; }
+    bool IsPaused() const;
+    // "software" or "opengl" once open.
+    const std::string& RendererName() const { return _rendererName; }
 
     // Runs frames until the window closes or Quit is called; returns the exit code.
     int Run(World& world);
@@ -82,6 +126,8 @@ public:
 
     // The loop's decision, on its own so it can be checked.
     static bool ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived, bool keepAwake);
+    // Frames the loop spent paused in the background.
+    long PausedWaits() const { return _pausedWaits; }
     // Asks the loop not to sleep after the current frame (a behaviour animating by hand).
     static void KeepAwake();
 
@@ -95,7 +141,11 @@ private:
     void UpdateCamera();
     bool StepFrame(World& world, float realSeconds, bool wokeByTimeout);
     // The idle wait of a hidden window; true when an event arrived.
-    bool WaitOffscreen();
+    bool WaitOffscreen(int ms);
+    bool CreateRenderer();
+    // Moves and sizes the window by hand as well, so that full screen also holds without a
+    // window manager to carry out SDL's request.
+    void ApplyFullScreen(bool on, bool keepWindowedPlace = true);
     Vec2 ToOutput(float windowX, float windowY) const;
 
     WindowOptions _options;
@@ -111,6 +161,11 @@ private:
     long _idleWaits = 0;
     long _frames = 0;
     long _skippedDraws = 0;
+    long _pausedWaits = 0;
+    bool _focused = true, _shown = true, _minimised = false;
+    bool _exposed = false;  // asked to draw again while paused
+    int _windowedX = 0, _windowedY = 0, _windowedW = 0, _windowedH = 0;
+    std::string _rendererName;
 };
 
 // SDL keycode to lh::Key (Unknown for keys the game does not use).

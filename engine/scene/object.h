@@ -96,6 +96,14 @@ public:
     virtual bool GetTweenValue(TweenProperty, float* /*out4*/) const { return false; }
     virtual bool SetTweenValue(TweenProperty, const float* /*in4*/) { return false; }
 
+    // How this component shows on screen now, so that the window need not draw animations
+    // nobody can see. `driven` is what a tween animates on this object: its current value says
+    // nothing about the frames to come, so it is not judged (a fade passing through 0).
+    enum class Looks { NotDrawn, Hidden, Shown };
+    virtual Looks Appearance(TweenProperty /*driven*/) const { return Looks::NotDrawn; }
+    // True when nothing below this object can show (a fading group at alpha 0, a disabled canvas).
+    virtual bool HidesSubtree(TweenProperty /*driven*/) const { return false; }
+
     // Timed sequences owned by this behaviour: they stop when it is disabled or destroyed.
     SequenceHandle StartSequence(Task task);
     void StopSequence(SequenceHandle handle);

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "engine/base/random.h"
+#include "engine/scene/time.h"
 
 namespace lh {
 namespace {
@@ -199,7 +200,46 @@ Vec3 SegmentOffset(const TweenData& t, float fraction) {
 
 }  // namespace
 
+// Whether a drawn component below (and including) o shows anything: 1 shown, 0 all hidden,
+// -1 nothing drawn there at all.
+int SubtreeShows(const GameObject* o, TweenProperty driven) {
+    int result = -1;
+    for (const auto& c : o->Components()) {
+        if (!c->Enabled()) continue;
+        if (c->HidesSubtree(driven)) return 0;
+        Behaviour::Looks looks = c->Appearance(driven);
+        if (looks == Behaviour::Looks::Shown) return 1;
+        if (looks == Behaviour::Looks::Hidden) result = 0;
+    }
+    for (const GameObject* child : o->Children()) {
+        if (!child->ActiveSelf()) continue;
+        int r = SubtreeShows(child, TweenProperty::None);
+        if (r == 1) return 1;
+        if (r == 0) result = 0;
+    }
+    return result;
+}
+
+// Whether anything a started tween changes can be seen now. Only what is sure to be invisible
+// says no: callbacks and setters may do anything, and objects that draw nothing themselves may
+// stand for something that does.
+bool Seen(const TweenData& t) {
+    if (t.K == Kind::Delayed || t.Prop == TweenProperty::Float || !t.HasTarget) return true;
+    GameObject* o = t.Target.Get();
+    if (!o || !o->ActiveInHierarchy()) return false;
+    bool alpha = t.Prop == TweenProperty::Alpha || t.Prop == TweenProperty::Color;
+    if (alpha && t.K == Kind::Value && t.Loop != LoopType::Incremental) {
+        int a = t.Prop == TweenProperty::Alpha ? 0 : 3;
+        if (t.Start[a] <= 0 && t.End[a] <= 0) return false;  // transparent all the way
+    }
+    for (const GameObject* p = o->Parent(); p; p = p->Parent())
+        for (const auto& c : p->Components())
+            if (c->Enabled() && c->HidesSubtree(TweenProperty::None)) return false;
+    return SubtreeShows(o, t.Prop) != 0;
+}
+
 struct TweenManager::Impl {
+    int CallbacksRun = 0;
     std::vector<TweenData> Slots;
     std::vector<uint32_t> Free;
     std::vector<uint32_t> Active;
@@ -336,6 +376,7 @@ struct TweenManager::Impl {
         TweenData& t = Slots[slot];
         t.Killed = true;
         if (runComplete && t.CompleteAction) {
+            ++CallbacksRun;
             auto action = std::move(t.CompleteAction);
             t.CompleteAction = nullptr;
             action();
@@ -377,6 +418,7 @@ void TweenManager::Clear() {
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     auto& im = *_impl;
+    im.CallbacksRun = 0;
     im.Updating = true;
     size_t count = im.Active.size();
     for (size_t i = 0; i < count; ++i) {
@@ -407,6 +449,8 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     }
     im.Active.resize(w);
 }
+
+int TweenManager::CallbacksRun() const { return _impl->CallbacksRun; }
 
 struct TweenAccess {
     static TweenManager::Impl* Im() { return g_manager ? g_manager->_impl : nullptr; }
@@ -629,6 +673,38 @@ bool IsTweening(const GameObject* target) {
         if (!t.Killed && t.HasTarget && t.Target == ref) return true;
     }
     return false;
+}
+
+Activity Running() {
+    Activity out;
+    auto* im = TweenAccess::Im();
+    if (!im) return out;
+    float scale = Time::TimeScale();
+    for (uint32_t slot : im->Active) {
+        const TweenData& t = im->Slots[slot];
+        if (t.Killed || im->TargetGone(t)) continue;
+        bool endless = t.Loops < 0;
+        if (t.Started && t.K != Kind::Delayed && Seen(t)) {
+            // An endless shake is a call for attention, not a decoration: it keeps the full rate.
+            if (endless && t.K != Kind::Shake && t.K != Kind::Punch)
+                out.Looping = true;
+            else
+                out.Moving = true;
+            continue;
+        }
+        // Unseen: only its start, or its end with a callback, is a moment the loop must not miss.
+        float gameSeconds;
+        if (!t.Started)
+            gameSeconds = t.Delay - t.Elapsed;
+        else if (!endless && t.CompleteAction)
+            gameSeconds = t.Delay + t.Duration * static_cast<float>(std::max(1, t.Loops)) - t.Elapsed;
+        else
+            continue;
+        float rate = t.Unscaled ? 1.0f : scale;
+        if (rate <= 0) continue;
+        out.NextDue = std::min(out.NextDue, std::max(0.0f, gameSeconds) / rate);
+    }
+    return out;
 }
 
 int ActiveCount() {

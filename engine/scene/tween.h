@@ -100,6 +100,18 @@ Tweener Path(GameObject* target, std::vector<Vec3> points, float duration, bool 
 Tweener DelayedCall(float delay, std::function<void()> action, bool ignoreTimeScale = false,
                     GameObject* owner = nullptr);
 
+// What the running tweens ask of the window loop.
+struct Activity {
+    // A finite tween changes something that can be seen: draw every frame.
+    bool Moving = false;
+    // An endless loop changes something that can be seen (a glow, a bob): draw at a gentle rate.
+    bool Looping = false;
+    // Real seconds until a tween that shows nothing yet starts, or one that shows nothing ends
+    // with a callback; infinity when none. The loop may sleep until then, not longer.
+    float NextDue = 1e30f;
+};
+Activity Running();
+
 // Kills every tween of a target; returns how many.
 int Kill(GameObject* target, bool complete = false);
 bool IsTweening(const GameObject* target);
@@ -113,6 +125,8 @@ public:
     ~TweenManager();
     void Update(float scaledDelta, float unscaledDelta);
     void Clear();
+    // Completion callbacks run by the last Update (they may change the screen directly).
+    int CallbacksRun() const;
     static TweenManager* Current();
 
 private:

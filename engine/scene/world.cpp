@@ -484,10 +484,21 @@ bool World::KeepAwakeRequested() { return g_keepAwake; }
 
 void World::ClearKeepAwake() { g_keepAwake = false; }
 
-bool World::IsBusy() const {
-    return Tween::ActiveCount() > 0 || const_cast<SequenceScheduler&>(_sequences).RunningCount() > 0 ||
-           !_sceneRequests.empty() || !_pendingStart.empty() || Input::Dragging();
+World::ActivityReport World::Activity() const {
+    ActivityReport out;
+    Tween::Activity tweens = Tween::Running();
+    out.NextDue = tweens.NextDue;
+    if (tweens.Moving || _sequences.RunningCount() > 0 || !_sceneRequests.empty() || !_pendingStart.empty() ||
+        Input::Dragging())
+        out.Level = Pace::Busy;
+    else if (tweens.Looping)
+        out.Level = Pace::Looping;
+    return out;
 }
+
+bool World::IsBusy() const { return Activity().Level == Pace::Busy; }
+
+bool World::LastFrameRanCallbacks() const { return _tweens.CallbacksRun() > 0; }
 
 void World::AddFrameService(std::function<void(float)> service) { _frameServices.push_back(std::move(service)); }
 void World::AddSceneChangeHook(std::function<void()> hook) { _sceneChangeHooks.push_back(std::move(hook)); }

@@ -162,8 +162,21 @@ public:
     bool Press(std::string_view path);
     std::optional<Vec2> ScreenCenterOf(GameObject* obj) const;
     GameObject* PointerTarget(Vec2 screen) const;
-    // True when tweens or sequences are running or input is pending (the loop may sleep otherwise).
+    // What the window loop must do for the world: draw every frame (Busy: something seen
+    // moves, a sequence runs, a scene loads, input or a drag is pending), draw at a gentle rate
+    // (Looping: only endless loops move where they can be seen), or nothing until an event or
+    // NextDue real seconds (Still). Animations of what cannot be seen (inactive, transparent,
+    // empty) keep nothing awake.
+    enum class Pace { Still, Looping, Busy };
+    struct ActivityReport {
+        Pace Level = Pace::Still;
+        float NextDue = 1e30f;
+    };
+    ActivityReport Activity() const;
+    // Activity() is Busy.
     bool IsBusy() const;
+    // The last frame ran tween callbacks, which may have changed the screen by hand.
+    bool LastFrameRanCallbacks() const;
     // Something on screen changes outside tweens and sequences (a widget's glide, a caret's
     // blink): the window draws the next frame instead of sleeping. The window takes the request.
     static void KeepAwake();

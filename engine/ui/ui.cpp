@@ -52,23 +52,36 @@ bool Finite(const float* v, int n) {
 
 // ---- Canvas ----
 
+namespace {
+// A screen-space canvas covers the camera's design area, not the whole window: the interface
+// lines up with the world at every window shape, and nothing lands in the letterbox bands.
+Rect CanvasArea() {
+    Rect v = Camera::Main().Viewport();
+    v.w = std::max(v.w, 1.0f);
+    v.h = std::max(v.h, 1.0f);
+    return v;
+}
+}  // namespace
+
 float Canvas::ScaleFactor() const {
     if (RenderMode == CanvasRenderMode::WorldSpace) return 1;
-    const Camera& cam = Camera::Main();
+    Rect area = CanvasArea();
     float refW = ReferenceResolution.x > 0 ? ReferenceResolution.x : 1920;
     float refH = ReferenceResolution.y > 0 ? ReferenceResolution.y : 1080;
-    float w = static_cast<float>(std::max(1, cam.ScreenWidth));
-    float h = static_cast<float>(std::max(1, cam.ScreenHeight));
-    float logW = std::log2(w / refW);
-    float logH = std::log2(h / refH);
-    return std::exp2(Lerp(logW, logH, Clamp01(MatchWidthOrHeight)));
+    float logW = std::log2(area.w / refW);
+    float logH = std::log2(area.h / refH);
+    float fit = std::exp2(Lerp(logW, logH, Clamp01(MatchWidthOrHeight)));
+    float floor = MinScale;
+    if (MinSize.x > 0) floor = std::min(floor, area.w / MinSize.x);
+    if (MinSize.y > 0) floor = std::min(floor, area.h / MinSize.y);
+    return std::max(fit, floor);
 }
 
 Vec2 Canvas::Size() const {
     if (RenderMode == CanvasRenderMode::WorldSpace) return ReferenceResolution;
-    const Camera& cam = Camera::Main();
+    Rect area = CanvasArea();
     float s = ScaleFactor();
-    return {static_cast<float>(std::max(1, cam.ScreenWidth)) / s, static_cast<float>(std::max(1, cam.ScreenHeight)) / s};
+    return {area.w / s, area.h / s};
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 p) const {
@@ -78,8 +91,9 @@ Vec2 Canvas::CanvasToScreen(Vec2 p) const {
         Vec3 world = Object()->Position() + Vec3((p.x - size.x / 2) * scale.x, (p.y - size.y / 2) * scale.y, 0);
         return Camera::Main().WorldToScreen(world);
     }
+    Rect area = CanvasArea();
     float s = ScaleFactor();
-    return {p.x * s, static_cast<float>(Camera::Main().ScreenHeight) - p.y * s};
+    return {area.x + p.x * s, area.y + area.h - p.y * s};
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 q) const {
@@ -90,8 +104,9 @@ Vec2 Canvas::ScreenToCanvas(Vec2 q) const {
         float sx = scale.x != 0 ? scale.x : 1, sy = scale.y != 0 ? scale.y : 1;
         return {world.x / sx + size.x / 2, world.y / sy + size.y / 2};
     }
+    Rect area = CanvasArea();
     float s = ScaleFactor();
-    return {q.x / s, (static_cast<float>(Camera::Main().ScreenHeight) - q.y) / s};
+    return {(q.x - area.x) / s, (area.y + area.h - q.y) / s};
 }
 
 Rect Canvas::CanvasToScreenRect(Rect r) const {
@@ -303,6 +318,30 @@ bool CanvasGroup::SetTweenValue(TweenProperty p, const float* in) {
     if (Finite(in, 1)) Alpha = in[0];
     return true;
 }
+
+namespace {
+bool DrivesAlpha(TweenProperty p) { return p == TweenProperty::Alpha || p == TweenProperty::Color; }
+}  // namespace
+
+Behaviour::Looks Graphic::Appearance(TweenProperty driven) const {
+    if (!DrivesAlpha(driven) && Color.a * StateTint.a <= 0) return Looks::Hidden;
+    if (driven != TweenProperty::Size) {
+        Vec2 size = Transform() ? Transform()->Size() : Vec2{1, 1};
+        if (size.x <= 0 || size.y <= 0) return Looks::Hidden;
+    }
+    return Looks::Shown;
+}
+
+Behaviour::Looks TextLabel::Appearance(TweenProperty driven) const {
+    if (Text.empty() || MaxVisibleCharacters == 0) {
+        if (driven != TweenProperty::VisibleCharacters) return Looks::Hidden;
+    }
+    return Graphic::Appearance(driven);
+}
+
+bool CanvasGroup::HidesSubtree(TweenProperty driven) const { return driven != TweenProperty::Alpha && Alpha <= 0; }
+
+bool Canvas::HidesSubtree(TweenProperty) const { return !Enabled(); }
 
 // ---- queries ----
 

@@ -3,7 +3,7 @@
 // fading groups and clip masks, plus the hit test that the world's pointer routing asks first.
 //
 // Coordinates. A canvas measures its area in canvas units with the origin at the lower left and
-// y up; a screen-space canvas scales its reference resolution to the window. Screen rectangles
+// y up; a screen-space canvas scales its reference resolution to the camera's design area (Camera::Viewport), so it lines up with the world. Screen rectangles
 // (Rect) given to the drawer and returned by ScreenRect use pixels with x, y at the TOP LEFT
 // corner and y down, like Camera::Viewport. A RectTransform's anchored position is the object's
 // local position (x, y), so the transform tweens (LocalMove, Scale, Punch...) move UI objects too;
@@ -88,6 +88,10 @@ public:
     Vec2 ReferenceResolution{1920, 1080};
     // 0 matches the width, 1 the height; in between blends them logarithmically.
     float MatchWidthOrHeight = 0.5f;
+    // In a small window the interface keeps at least MinScale pixels per canvas unit (text stays
+    // legible) as long as the canvas area stays at least MinSize units; 0 turns it off.
+    float MinScale = 0.5f;
+    Vec2 MinSize{1600, 900};
 
     // Screen pixels per canvas unit (screen space).
     float ScaleFactor() const;
@@ -107,6 +111,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;
+    bool HidesSubtree(TweenProperty driven) const override;
 
 private:
     uint64_t _enableOrder = 0;
@@ -160,6 +165,8 @@ public:
     RectTransform* Transform() const;
     bool GetTweenValue(TweenProperty p, float* out) const override;
     bool SetTweenValue(TweenProperty p, const float* in) override;
+    // Hidden when transparent or of no area (an empty bar's fill).
+    Looks Appearance(TweenProperty driven) const override;
 };
 
 enum class FillOrigin { Left, Right };
@@ -213,6 +220,7 @@ public:
 
     bool GetTweenValue(TweenProperty p, float* out) const override;
     bool SetTweenValue(TweenProperty p, const float* in) override;
+    Looks Appearance(TweenProperty driven) const override;
 };
 
 // A fading group: its alpha multiplies everything below it; when not interactable the widgets
@@ -227,6 +235,7 @@ public:
 
     bool GetTweenValue(TweenProperty p, float* out) const override;
     bool SetTweenValue(TweenProperty p, const float* in) override;
+    bool HidesSubtree(TweenProperty driven) const override;
 };
 
 // Clips the children's drawing and hit testing to this object's rectangle (scroll viewports).

@@ -9,10 +9,10 @@ TEST(Options, ParsesEveryOptionInBothForms) {
     std::vector<std::string> spaced = {"--data-dir",   "saves/a",  "--headless", "--screenshot", "shot.png",
                                        "--scene",      "level",    "--advance",  "2.5",          "--level",
                                        "42",           "--fullscreen", "--window", "1280x800",   "--seed",
-                                       "18446744073709551615", "--demo-services", "--help", "--version"};
+                                       "18446744073709551615", "--demo-services", "--help", "--version", "--renderer", "software"};
     std::vector<std::string> joined = {"--data-dir=saves/a", "--headless", "--screenshot=shot.png", "--scene=level",
                                        "--advance=2.5", "--level=42", "--fullscreen", "--window=1280X800",
-                                       "--seed=18446744073709551615", "--demo-services", "-h", "--version"};
+                                       "--seed=18446744073709551615", "--demo-services", "-h", "--version", "--renderer=software"};
     for (const auto* args : {&spaced, &joined}) {
         OptionsResult r = ParseOptions(*args);
         ASSERT_TRUE(r.ok) << r.error;
@@ -29,6 +29,7 @@ TEST(Options, ParsesEveryOptionInBothForms) {
         EXPECT_TRUE(o.DemoServices);
         EXPECT_TRUE(o.Help);
         EXPECT_TRUE(o.Version);
+        EXPECT_EQ(o.Renderer, "software");
     }
 }
 
@@ -41,6 +42,7 @@ TEST(Options, NothingGivenLeavesEverythingUnset) {
     EXPECT_FALSE(r.Values.Level);
     EXPECT_FALSE(r.Values.Seed);
     EXPECT_FALSE(r.Values.Window);
+    EXPECT_EQ(r.Values.Renderer, "auto");
 }
 
 TEST(Options, LaterValueWins) {
@@ -77,6 +79,7 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--seed", "+1"}, "bad value '+1' for --seed"},
         {{"--seed", "18446744073709551616"}, "bad value '18446744073709551616' for --seed"},
         {{"--data-dir="}, "bad value '' for --data-dir"},
+        {{"--renderer", "vulkan"}, "bad value 'vulkan' for --renderer"},
         {{"--headless", "--screenshot"}, "option --screenshot needs a value FILE"},
     };
     for (const Case& c : cases) {
@@ -91,7 +94,7 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     EXPECT_EQ(usage.rfind("Usage: lantern-hollow [options]\n", 0), 0u);
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
                               "--advance SECONDS", "--level N", "--fullscreen",     "--window WxH",
-                              "--seed N",       "--demo-services", "--help",        "--version"};
+                              "--renderer KIND", "--seed N",       "--demo-services", "--help",        "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         std::string shown(OptionList()[i].Name);

@@ -72,8 +72,11 @@ TEST_F(UiTest, RectanglesResolveForAnchorsPivotsAndScreens) {
 }
 
 TEST_F(UiTest, CanvasMatchesWidthHeightOrBetween) {
+    // A wide window pillarboxes the design area to 1920 x 1080; a 4:3 reference fits it by width
+    // 4/3 and by height 1.
     SetScreen(2560, 1080);
     auto* c = canvas->GetComponent<Canvas>();
+    c->ReferenceResolution = {1440, 1080};
     RectTransform* rt = Ui::CreateRect(canvas, "box", {0, 0}, {200, 100});
     struct Case {
         float match, scale;
@@ -84,10 +87,57 @@ TEST_F(UiTest, CanvasMatchesWidthHeightOrBetween) {
         c->MatchWidthOrHeight = k.match;
         EXPECT_NEAR(c->ScaleFactor(), k.scale, 1e-4f);
         Vec2 size = c->Size();
-        EXPECT_NEAR(size.x, 2560 / k.scale, 0.01f);
+        EXPECT_NEAR(size.x, 1920 / k.scale, 0.01f);
         ExpectRect(rt->CanvasRect(), {size.x / 2 - 100, size.y / 2 - 50, 200, 100});
         EXPECT_NEAR(rt->ScreenCenter().x, 1280, 0.01f);
         EXPECT_NEAR(rt->ScreenCenter().y, 540, 0.01f);
+    }
+}
+
+// Every window shape shows the whole design area, letterboxed or pillarboxed; the interface and
+// the world share it, so a corner button sits on the world's corner and both take their clicks.
+TEST_F(UiTest, EveryWindowShapeDrawsAndHitsTheSameDesignArea) {
+    struct Case {
+        int w, h;
+        Rect viewport;  // the design area on screen
+        float uiScale;  // pixels per canvas unit: the design's, or more where it would be tiny
+    };
+    const Case cases[] = {
+        {1280, 720, {0, 0, 1280, 720}, 1280 / 1920.0f},
+        {1920, 1080, {0, 0, 1920, 1080}, 1},
+        {800, 600, {0, 75, 800, 450}, 0.5f},
+        {1024, 768, {0, 96, 1024, 576}, 1024 / 1920.0f},
+        {2560, 1080, {320, 0, 1920, 1080}, 1},
+        {720, 1280, {0, 437.5f, 720, 405}, 720 / 1600.0f},  // no narrower than 1600 units
+        {1366, 768, {1.0f / 3, 0, 1366 - 2.0f / 3, 768}, 768 / 1080.0f},
+    };
+    // Top right, as the menu button: 20 units in from the corner, 200 x 80.
+    Button* button = Ui::CreateButton(canvas, "menu", "Menu", {-20, -20}, {200, 80});
+    RectTransform* rt = button->Object()->GetComponent<RectTransform>();
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->Pivot = {1, 1};
+    // A card at the lower left of the design area (origin at the centre, y up).
+    GameObject* card = world.CreateObject("card");
+    card->SetPosition({-800, -400, 0});
+    card->AddComponent<BoxCollider2D>(Vec2{100, 140});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SetScreen(c.w, c.h);
+        const Rect& v = c.viewport;
+        Rect got = Camera::Main().Viewport();
+        ExpectRect(got, v);
+        float s = v.w / 1920, u = c.uiScale;
+        ExpectRect(rt->ScreenRect(), {v.x + v.w - 220 * u, v.y + 20 * u, 200 * u, 80 * u});
+        Vec2 centre = rt->ScreenCenter();
+        EXPECT_EQ(world.PointerTarget(centre), button->Object());
+        // Just past the button's outer corner is no longer the button.
+        EXPECT_NE(world.PointerTarget({v.x + v.w - 10 * u, v.y + 10 * u}), button->Object());
+        Vec2 cardOnScreen{v.x + (960 - 800) * s, v.y + (540 + 400) * s};
+        Vec2 drawn = Camera::Main().WorldToScreen(card->Position());
+        EXPECT_NEAR(drawn.x, cardOnScreen.x, 0.01f);
+        EXPECT_NEAR(drawn.y, cardOnScreen.y, 0.01f);
+        EXPECT_EQ(world.PointerTarget(cardOnScreen), card);
+        EXPECT_EQ(world.PointerTarget({cardOnScreen.x + 60 * s, cardOnScreen.y}), nullptr);
     }
 }
 

@@ -1,0 +1,33 @@
+// A level left alone costs the window loop nothing: nothing it animates can be seen moving.
+#include <gtest/gtest.h>
+
+#include "engine/base/localization.h"
+#include "engine/base/random.h"
+#include "engine/scene/world.h"
+#include "level/level.h"
+#include "program/program.h"
+#include "support/app_fixture.h"
+
+namespace lh {
+namespace {
+
+struct LevelIdleTest : test::AppFixture {
+    void SetUp() override {
+        test::AppFixture::SetUp();
+        RegisterGame();
+        Random::Seed(11);
+        Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
+    }
+};
+
+TEST_F(LevelIdleTest, ASettledLevelLetsTheLoopSleep) {
+    EnsurePlayProfile()->SaveData.ActiveLevel = 1;
+    world->LoadSceneNow("level");
+    // The cards fly in and the first stock card turns; the combo bar's glow starts at 2 s.
+    world->Advance(8.0f);
+    World::ActivityReport idle = world->Activity();
+    EXPECT_EQ(idle.Level, World::Pace::Still) << "the empty combo bar's glow keeps nothing awake";
+}
+
+}  // namespace
+}  // namespace lh
