@@ -1,6 +1,7 @@
 // A level left alone costs the window loop nothing: nothing it animates can be seen moving.
 #include <gtest/gtest.h>
 
+#include "app/play_profile.h"
 #include "engine/base/localization.h"
 #include "engine/base/random.h"
 #include "engine/scene/world.h"
