@@ -14,6 +14,11 @@ namespace lh {
 inline constexpr int kCanvasMainSortingLayer = 1;
 inline constexpr int kCemeteryFrontSortingLayer = 2;
 
+// The game's name on disk (its data and resource folders, LANTERN_HOLLOW_* variables) and on its
+// window. The program names the folders before anything uses them; tests do the same.
+inline constexpr const char* kGameFolderName = "lantern-hollow";
+inline constexpr const char* kGameTitle = "Lantern Hollow";
+
 void RegisterGameContent();
 
 // The diamond packs the simulated store sells.

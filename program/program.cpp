@@ -17,7 +17,7 @@
 #include "engine/net/http.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
-#include "engine/base/options.h"
+#include "program/options.h"
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
 #include "engine/gfx/text.h"
@@ -93,6 +93,7 @@ int RunWorld(World& world, const Options& options) {
         return code;
     }
     WindowOptions window;
+    window.Title = kGameTitle;
     window.FullScreen = options.Fullscreen;
     window.Renderer = options.Renderer == "software" ? RendererChoice::Software
                       : options.Renderer == "opengl" ? RendererChoice::OpenGL
@@ -138,6 +139,7 @@ int RunProgram(int argc, char** argv) {
     }
     // The driver speaks on standard output: keep the log off the terminal there.
     if (options.Headless) Debug::SetEchoToStderr(false);
+    Files::SetAppName(kGameFolderName);
     PrepareFolders(options);
     if (options.Seed) Random::Seed(*options.Seed);
     Http::SetAppVersion(LH_VERSION);

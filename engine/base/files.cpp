@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FilesState {
+    std::string appName = "app";
     std::string dataOverride;
     std::string resourceOverride;
     std::string dataDir;
@@ -45,15 +47,23 @@ std::string Env(const char* name) {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+// "my-game" + "_DATA_DIR" gives MY_GAME_DATA_DIR.
+std::string EnvOfApp(const std::string& suffix) {
+    std::string name = State().appName;
+    for (char& c : name) c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Env((name + suffix).c_str());
+}
+
 std::string DefaultDataDir() {
-    std::string env = Env("LANTERN_HOLLOW_DATA_DIR");
+    const std::string& app = State().appName;
+    std::string env = EnvOfApp("_DATA_DIR");
     if (!env.empty()) return env;
     // XDG_DATA_HOME counts only when absolute.
     std::string xdg = Env("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg[0] == '/') return Files::Join(xdg, "lantern-hollow");
+    if (!xdg.empty() && xdg[0] == '/') return Files::Join(xdg, app);
     std::string home = Env("HOME");
-    if (!home.empty()) return Files::Join(home, ".local/share/lantern-hollow");
-    return "lantern-hollow-data";
+    if (!home.empty()) return Files::Join(home, ".local/share/" + app);
+    return app + "-data";
 }
 
 std::string ParentOf(const std::string& path) {
@@ -109,6 +119,16 @@ std::string Join(std::string_view folder, std::string_view name) {
     return out;
 }
 
+void SetAppName(std::string name) {
+    if (name.empty() || name.find('/') != std::string::npos) {
+        Debug::LogError("Not a program name for folders: '" + name + "'");
+        return;
+    }
+    State().appName = std::move(name);
+}
+
+const std::string& AppName() { return State().appName; }
+
 const std::string& DataDir() {
     FilesState& s = State();
     s.dataDir = s.dataOverride.empty() ? DefaultDataDir() : s.dataOverride;
@@ -148,14 +168,14 @@ const std::string& ResourceDir() {
         s.resourceDir = s.resourceOverride;
         return s.resourceDir;
     }
-    std::string env = Env("LANTERN_HOLLOW_RESOURCE_DIR");
+    std::string env = EnvOfApp("_RESOURCE_DIR");
     if (!env.empty()) {
         s.resourceDir = env;
         return s.resourceDir;
     }
     const std::string& exe = ExecutableDir();
-    std::string buildTree = Join(exe, "share/lantern-hollow");
-    std::string installed = Join(exe, "../share/lantern-hollow");
+    std::string buildTree = Join(exe, "share/" + s.appName);
+    std::string installed = Join(exe, "../share/" + s.appName);
     s.resourceDir = !IsFolder(buildTree) && IsFolder(installed) ? installed : buildTree;
     return s.resourceDir;
 }

@@ -2,12 +2,14 @@
 // Files and folders: the persistent data folder, the packaged resources and
 // the streaming assets beside them, whole-file reads and safe whole-file writes.
 //
+// The folders are named after the program (Files::SetAppName, "app" until set); with
+// the name "my-game" and its variable prefix MY_GAME:
 // Data folder: Files::SetDataDir (the --data-dir option), else the environment
-// variable LANTERN_HOLLOW_DATA_DIR (tests), else $XDG_DATA_HOME/lantern-hollow,
-// else ~/.local/share/lantern-hollow. It is created when first asked for.
-// Resources: Files::SetResourceDir, else LANTERN_HOLLOW_RESOURCE_DIR, else
-// <executable dir>/share/lantern-hollow (a build tree), else
-// <executable dir>/../share/lantern-hollow (an installed game).
+// variable MY_GAME_DATA_DIR (tests), else $XDG_DATA_HOME/my-game,
+// else ~/.local/share/my-game. It is created when first asked for.
+// Resources: Files::SetResourceDir, else MY_GAME_RESOURCE_DIR, else
+// <executable dir>/share/my-game (a build tree), else
+// <executable dir>/../share/my-game (an installed program).
 //
 // A write goes to a temporary file in the same folder, is flushed to disk and
 // then renamed over the old file, so the old file stays whole until the new
@@ -42,6 +44,9 @@ struct FileStamp {
 
 namespace Files {
 
+// The program's name on disk; set it before the first use of a folder.
+void SetAppName(std::string name);
+const std::string& AppName();
 const std::string& DataDir();
 // An empty dir goes back to the default.
 void SetDataDir(std::string dir);

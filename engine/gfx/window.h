@@ -48,7 +48,7 @@ struct WindowPlacement {
 WindowPlacement PlaceWindow(int width, int height, int areaX, int areaY, int areaWidth, int areaHeight);
 
 struct WindowOptions {
-    std::string Title = "Lantern Hollow";
+    std::string Title;
     int Width = 1280, Height = 720;
     bool FullScreen = false;
     bool VSync = true;

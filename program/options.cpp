@@ -1,4 +1,4 @@
-#include "engine/base/options.h"
+#include "program/options.h"
 
 #include <charconv>
 #include <cmath>

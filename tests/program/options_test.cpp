@@ -1,4 +1,4 @@
-#include "engine/base/options.h"
+#include "program/options.h"
 
 #include <gtest/gtest.h>
 
