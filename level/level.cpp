@@ -78,10 +78,8 @@ void Level::Start() {
 
     Dialogs::Modals().clear();
     Playing = true;
-    if (CoinBonus::TotalCoinBonus > 0) {
-        CoinBonus::TotalCoinBonus = 0;
-        Debug::Log("Coin Bonus - Reseted to Fix Problem");
-    }
+    if (CoinBonus::AnyInFlight()) Debug::Log("Coin Bonus - Reseted to Fix Problem");
+    CoinBonus::ResetCounters();
     lh::Player* player = CurrentPlayer();
     if (!board || !player) {
         Debug::LogError("The level scene has no board or no current profile");
@@ -326,7 +324,7 @@ void Level::WatchTable() {
     lh::CardBoard* board = CardBoard.Get();
     for (Card* c : board->Mesa)
         if (c->Info->CardType == CardType::Card || c->Info->IsBoosterCard()) return;
-    if (CoinBonus::TotalCoinBonus > 0 || board->AnimatingPowerUp) return;
+    if (CoinBonus::AnyInFlight() || board->AnimatingPowerUp) return;
     if (!board->Mesa.empty()) {
         for (Card* c : std::vector<Card*>(board->Mesa)) {
             if (Tween::IsTweening(c->Object())) continue;
@@ -409,7 +407,8 @@ void Level::CompletouLevel() {
 
 Task Level::ShowLevelCompletedDialog(float _Delay) {
     co_await WaitSeconds(_Delay);
-    while (CoinBonus::TotalCoinBonus > 0) co_await NextFrame();
+    // A star's coins leave late; they are promised from the moment it is earned.
+    while (CoinBonus::AnyInFlight()) co_await NextFrame();
     while (BoardTasks::instance && BoardTasks::instance->NeedWait()) co_await NextFrame();
     if (formLevelCompleted* done = dialogLevelCompleted.Get()) {
         lh::CardBoard* board = CardBoard.Get();

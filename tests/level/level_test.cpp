@@ -14,6 +14,7 @@
 #include "engine/scene/time.h"
 #include "level/autoplay.h"
 #include "level/board_tasks.h"
+#include "level/coin_bonus.h"
 #include "level/level_end_dialogs.h"
 #include "support/app_fixture.h"
 
@@ -194,6 +195,34 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     EXPECT_TRUE(Profile().SaveData.Level(4).Completed);
     EXPECT_EQ(Profile().SaveData.ActiveLevel, 5) << "the profile moves on to the next level";
     EXPECT_GE(Profile().SaveData.Level(4).Stars, board.Stats.TotalStars);
+}
+
+// A star earned by the last stock card of the cash-in pays its coins after the dialog's own wait.
+TEST_F(LevelTest, TheCompletedDialogWaitsForTheCoinsOfAStarEarnedAtTheEnd) {
+    CardBoard& board = Play(4);
+    const int s2 = board.Config.Score2Star, s3 = board.Config.Score3Star;
+    board.Stats.Score = s2 + 1;
+    world->Advance(4.0f);  // two stars won and paid before the table is cleared
+    ASSERT_EQ(board.Stats.TotalStars, 2);
+    const int stock = static_cast<int>(board.Deck.size());
+    ASSERT_GE(stock, 11) << "enough stock for the cash-in to outlast the objective's wait";
+    const int base = board.Stats.Score + BoardTasks::ObjectivePoints;
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    bool rigged = false;
+    for (int frame = 0; frame < 60 * 20 && !IsOpen(Level::instance->dialogLevelCompleted.Get()); ++frame) {
+        world->Advance(1.0f / 60);
+        // Once the objective's points are in, aim the score so that the last stock card passes the third star.
+        int landed = (board.Stats.Score - base) / 50;
+        if (!rigged && board.Stats.Score >= base && stock - landed >= 2) {
+            board.Stats.Score = s3 - 50 * (stock - landed) + 25;
+            rigged = true;
+        }
+    }
+    ASSERT_TRUE(rigged);
+    ASSERT_TRUE(IsOpen(Level::instance->dialogLevelCompleted.Get()));
+    EXPECT_EQ(board.Stats.TotalStars, 3) << "the last stock card earned the third star";
+    EXPECT_FALSE(CoinBonus::AnyInFlight());
+    EXPECT_EQ(CoinBonus::LandedGold, 300) << "every star's gold is in when the dialog opens";
 }
 
 // The completed dialog saves what it records, so quitting before the map loses nothing.
