@@ -445,7 +445,26 @@ void Level::OnDisable() {
 
 // ---- buttons ----
 
+bool Level::CanPlayFromTable() const {
+    lh::CardBoard* board = CardBoard.Get();
+    Card* top = board ? board->CartaDeckVirado() : nullptr;
+    if (!top) return false;
+    for (Card* c : board->Mesa)
+        if (c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && c->Obstacle() != "root" && top->CombinaCom(*c))
+            return true;
+    return false;
+}
+
 void Level::EndTurn() {
+    if (Dialog* ask = dialogEndTurn.Get(); ask && Playing && CanPlayFromTable()) {
+        Dialogs::ShowDialog(ask, 0, ShowDialogEffect::Fade);
+        return;
+    }
+    EndTurnNow();
+}
+
+void Level::EndTurnNow() {
+    if (Dialog* ask = dialogEndTurn.Get(); ask && ask->Object()->ActiveSelf()) Dialogs::CloseDialog(ask);
     Playing = false;
     if (formLevelFailed* failed = dialogLevelFailed.Get()) failed->Show();
 }

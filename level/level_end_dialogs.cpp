@@ -256,4 +256,14 @@ Dialog* BuildLevelMenuDialog(GameObject* canvas) {
     return f.dialog;
 }
 
+Dialog* BuildEndTurnDialog(GameObject* canvas) {
+    DialogFrame f = BuildDialogFrame(canvas, "dialogEndTurn", "endturn", {860, 480});
+    AddDialogText(f.panel, "Message", "endturn_confirm", {0, 45}, {720, 170}, DialogText::Body);
+    f.dialog->OkButton = AddDialogButton(f.panel, "btKeepPlaying", "keepplaying", {-175, -135}, "button_green",
+                                         Bind(f.dialog, &Dialog::CloseDialog));
+    AddDialogButton(f.panel, "btEndTurn", "endturn", {175, -135}, "button_rose",
+                    BindCurrent(&Level::instance, &Level::EndTurnNow));
+    return f.dialog;
+}
+
 }  // namespace lh

@@ -45,5 +45,7 @@ formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas);
 formLevelFailed* BuildLevelFailedDialog(GameObject* canvas);
 formMistake* BuildMistakeDialog(GameObject* canvas);
 Dialog* BuildLevelMenuDialog(GameObject* canvas);
+// "Keep playing" (also the close corner and the enter key) or end the turn all the same.
+Dialog* BuildEndTurnDialog(GameObject* canvas);
 
 }  // namespace lh

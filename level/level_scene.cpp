@@ -180,6 +180,7 @@ void Build(World& w) {
     level->dialogLevelFailed = BuildLevelFailedDialog(canvas);
     level->dialogMistake = BuildMistakeDialog(canvas);
     level->formMenu = BuildLevelMenuDialog(canvas);
+    level->dialogEndTurn = BuildEndTurnDialog(canvas);
 }
 
 GameObject* BuildBackground(World& w, GameObject* parent, int number) {

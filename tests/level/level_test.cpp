@@ -257,6 +257,50 @@ TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
     EXPECT_FALSE(Profile().SaveData.Level(2).Completed);
 }
 
+// The end-turn button asks first while a table card still fits the face-up pile.
+TEST_F(LevelTest, EndTurnAsksFirstOnlyWhileACardCanStillBePlayed) {
+    struct Case {
+        const char* name;
+        bool fits;            // one free face-up card is made to fit the face-up pile
+        bool confirm;         // the player then ends the turn anyway (else keeps playing)
+        bool failed;
+    } cases[] = {
+        {"nothing fits: the level ends at once", false, false, true},
+        {"a card fits, the player keeps playing", true, false, false},
+        {"a card fits, the player ends the turn anyway", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = Play(2);
+        Card* top = board.CartaDeckVirado();
+        ASSERT_NE(top, nullptr);
+        // Every table card a rank no neighbour of the top card, then maybe one free card that fits.
+        int far = (top->Info->CardNumber + 5) % 13 + 1;
+        for (Card* card : board.Mesa) card->SetCardNumber(far);
+        if (c.fits) {
+            for (Card* card : board.Mesa)
+                if (card->Info->Flipped && !card->HasCardOnTop && card->Obstacle().empty()) {
+                    card->SetCardNumber(top->Info->CardNumber % 13 + 1);
+                    break;
+                }
+        }
+        Level& level = *Level::instance;
+        EXPECT_EQ(level.CanPlayFromTable(), c.fits);
+        level.EndTurn();
+        world->Advance(1.0f);
+        if (c.fits) {
+            ASSERT_TRUE(IsOpen(level.dialogEndTurn.Get()));
+            EXPECT_FALSE(IsOpen(level.dialogLevelFailed.Get())) << "nothing is lost before the answer";
+            EXPECT_TRUE(level.Playing);
+            world->Press(level.dialogEndTurn->Object()->FindChild("Panel")->FindChild(c.confirm ? "btEndTurn" : "btKeepPlaying"));
+            world->Advance(1.0f);
+            EXPECT_FALSE(IsOpen(level.dialogEndTurn.Get()));
+        }
+        EXPECT_EQ(IsOpen(level.dialogLevelFailed.Get()), c.failed);
+        EXPECT_EQ(level.Playing, !c.failed);
+    }
+}
+
 TEST_F(LevelTest, TheFailedDialogShowsEachObjectiveWithItsRibbon) {
     Analytics::SetFolder(data.Path());
     struct Case {
