@@ -111,7 +111,7 @@ void MainBase::CreationStep() {
     // Tween and sequence capacity is reserved by the engine itself (350 and 50 fit without growth).
     Object()->GetWorld().DontDestroyOnLoad(Object());
     std::string folder = GetSaveFolder();
-    Debug::Log("Save Folder : <b>" + folder + "</b>");
+    Debug::Log("Save Folder : " + folder);
     Files::CreateFolder(folder);
     std::string slashed = folder;
     for (char& c : slashed)
