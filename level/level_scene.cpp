@@ -103,12 +103,7 @@ void Build(World& w) {
     auto* board = boardObject->AddComponent<CardBoard>();
     board->EnsurePileParents();
 
-    // The tray under the stock and the face-up pile.
-    GameObject* tray = w.CreateObject("Tray", root);
-    tray->SetLocalPosition({60, -395, 500});
-    auto* trayPicture = tray->AddComponent<SpriteRenderer>("");
-    trayPicture->Tint = Color{0.05f, 0.03f, 0.02f, 0.45f};
-    trayPicture->Size = {760, 220};
+    // No tray under the stock and the face-up pile: the background's path is their ground.
 
     auto* level = root->AddComponent<Level>();
     level->CardBoard = board;

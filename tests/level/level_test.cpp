@@ -10,6 +10,7 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/gfx/sprite.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/time.h"
 #include "level/autoplay.h"
@@ -75,6 +76,16 @@ TEST_F(LevelTest, ALevelThisBuildDoesNotShipPlaysTheLastOneAndTheSaveKeepsIt) {
         world->Advance(2.0f);
         EXPECT_EQ(Profile().SaveData.ActiveLevel, asked) << "continuing keeps the saved level";
     }
+}
+
+// A flat quad has hard edges: on the table every world picture is a drawn one.
+TEST_F(LevelTest, TheTableDrawsNoFlatRectangles) {
+    Play(4);
+    std::vector<SpriteRenderer*> sprites;
+    for (GameObject* root : world->Roots()) root->GetComponentsInChildren(sprites);
+    ASSERT_FALSE(sprites.empty());
+    for (SpriteRenderer* s : sprites)
+        if (s->Enabled() && s->Tint.a > 0) EXPECT_FALSE(s->Sprite.empty()) << s->Object()->Path();
 }
 
 TEST_F(LevelTest, LevelOneRigsItsFirstTwoStockTurnsAndHidesTheCounter) {
