@@ -78,6 +78,35 @@ TEST_F(LevelTest, ALevelThisBuildDoesNotShipPlaysTheLastOneAndTheSaveKeepsIt) {
     }
 }
 
+// A dialog's close corner lying on a heads-up button reads as that button, or hides it.
+TEST_F(LevelTest, NoDialogsCloseCornerLiesOnAHeadsUpButton) {
+    Play(4);
+    Level& level = *Level::instance;
+    GameObject* hudButtons[] = {world->Find("Canvas/hud_upright/btOptions"), world->Find("Canvas/hud_upright/btMenu")};
+    Dialog* dialogs[] = {main->formOptions.Get(),
+                         main->formQuitGame.Get(),
+                         main->formExtras.Get(),
+                         level.formMenu.Get(),
+                         level.dialogEndTurn.Get(),
+                         level.dialogLevelCompleted->Object()->GetComponent<Dialog>(),
+                         level.dialogLevelFailed->Object()->GetComponent<Dialog>(),
+                         level.dialogMistake->Object()->GetComponent<Dialog>()};
+    for (Dialog* d : dialogs) {
+        ASSERT_NE(d, nullptr);
+        Dialogs::ShowDialog(d);
+        world->Advance(1.0f);  // at rest, full size
+        Rect corner = Ui::ScreenRectOf(d->EscapeButton->Object());
+        for (GameObject* b : hudButtons) {
+            ASSERT_NE(b, nullptr);
+            Rect r = Ui::ScreenRectOf(b);
+            bool apart = corner.x + corner.w <= r.x || r.x + r.w <= corner.x || corner.y + corner.h <= r.y ||
+                         r.y + r.h <= corner.y;
+            EXPECT_TRUE(apart) << d->Object()->Name << " over " << b->Name;
+        }
+        Dialogs::CloseModals();
+    }
+}
+
 // A flat quad has hard edges: on the table every world picture is a drawn one.
 TEST_F(LevelTest, TheTableDrawsNoFlatRectangles) {
     Play(4);
