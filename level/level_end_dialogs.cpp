@@ -245,9 +245,15 @@ Dialog* BuildLevelMenuDialog(GameObject* canvas) {
                                          Bind(f.dialog, &Dialog::CloseDialog));
     AddDialogButton(f.panel, "btRestart", "restart", {0, 30}, "button_orange",
                     BindCurrent(&Level::instance, &Level::RestartLevel));
-    AddDialogButton(f.panel, "btOptions", "options", {0, -90}, "button_turquoise",
-                    BindCurrent(&Level::instance, &Level::Options));
-    AddDialogButton(f.panel, "btQuit", "quitgame", {0, -210}, "button_rose", [] {
+    // The menu hands over to the dialog it opens instead of staying open under it: the back key
+    // on that dialog then goes back to the game, and nothing peeks out from behind.
+    Handle<Dialog> menu(f.dialog);
+    AddDialogButton(f.panel, "btOptions", "options", {0, -90}, "button_turquoise", [menu] {
+        if (Dialog* d = menu.Get()) Dialogs::CloseDialog(d);
+        if (Level* l = Level::instance) l->Options();
+    });
+    AddDialogButton(f.panel, "btQuit", "quitgame", {0, -210}, "button_rose", [menu] {
+        if (Dialog* d = menu.Get()) Dialogs::CloseDialog(d);
         if (Main* m = Main::main()) {
             m->Save();
             Dialogs::ShowDialog(m->formQuitGame.Get());

@@ -107,6 +107,33 @@ TEST_F(LevelTest, NoDialogsCloseCornerLiesOnAHeadsUpButton) {
     }
 }
 
+// The in-level menu hands over to the dialog it opens; the back key then returns to the game.
+TEST_F(LevelTest, TheMenuClosesWhenItOpensAnotherDialog) {
+    struct Case {
+        const char* button;
+        const char* opened;
+    } cases[] = {{"btQuit", "formQuitGame"}, {"btOptions", "formOptions"}, {nullptr, nullptr}};
+    Play(4);
+    Level& level = *Level::instance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "the back key on the menu");
+        level.Menu();
+        world->Advance(1.0f);
+        ASSERT_EQ(Dialogs::Top(), level.formMenu.Get());
+        if (c.button) {
+            world->Press(level.formMenu->Object()->FindChild("Panel")->FindChild(c.button));
+            world->Advance(1.0f);
+            ASSERT_EQ(Dialogs::Modals().size(), 1u) << "nothing left open under it";
+            EXPECT_EQ(Dialogs::Top()->Object()->Name, c.opened);
+            EXPECT_FALSE(level.formMenu->Object()->ActiveSelf());
+        }
+        Key(Key::Escape);
+        world->Advance(1.0f);
+        EXPECT_TRUE(Dialogs::Modals().empty());
+        EXPECT_FALSE(level.formMenu->Object()->ActiveSelf());
+    }
+}
+
 // A flat quad has hard edges: on the table every world picture is a drawn one.
 TEST_F(LevelTest, TheTableDrawsNoFlatRectangles) {
     Play(4);
