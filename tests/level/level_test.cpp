@@ -134,6 +134,36 @@ TEST_F(LevelTest, TheMenuClosesWhenItOpensAnotherDialog) {
     }
 }
 
+// Closing the options by key leaves nothing under the pointer to guard: the next click plays.
+TEST_F(LevelTest, TheFirstClickAfterClosingTheOptionsByKeyCounts) {
+    struct Case {
+        const char* name;
+        bool byKey;
+        bool clickCounts;
+    } cases[] = {
+        {"closed with the back key", true, true},
+        {"closed with the close corner: a double click must not reach the table", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = Play(4);
+        Dialog* options = main->formOptions.Get();
+        world->Press(world->Find("Canvas/hud_upright/btOptions"));
+        world->Advance(1.0f);
+        ASSERT_EQ(Dialogs::Top(), options);
+        if (c.byKey)
+            Key(Key::Escape);
+        else
+            world->Press(options->EscapeButton->Object());
+        world->AdvanceFrames(6);
+        ASSERT_TRUE(Dialogs::Modals().empty());
+        size_t stock = board.Deck.size();
+        world->Press(board.Deck.back()->Object());
+        world->Advance(1.0f);
+        EXPECT_EQ(board.Deck.size() < stock, c.clickCounts);
+    }
+}
+
 // A flat quad has hard edges: on the table every world picture is a drawn one.
 TEST_F(LevelTest, TheTableDrawsNoFlatRectangles) {
     Play(4);
@@ -380,7 +410,7 @@ TEST_F(LevelTest, TheFailedDialogShowsEachObjectiveWithItsRibbon) {
         CardBoard& board = Play(c.level);
         board.Stats.Score = c.score;
         world->Advance(0.1f);
-        Level::instance->EndTurn();
+        Level::instance->EndTurnNow();
         world->Advance(0.5f);
         formLevelFailed& failed = *Level::instance->dialogLevelFailed.Get();
         EXPECT_EQ(failed.Objective1Sprite->Sprite, c.firstMet ? "ribbon_task" : "ribbon_task_failed") << c.level;
