@@ -158,8 +158,9 @@ void Build(World& w) {
     level->labelLevel = HudLabel(upLeft->Object(), "labelLevel", {40, -30}, {0, 1}, 44);
     level->labelRound = HudLabel(upLeft->Object(), "labelRound", {40, -84}, {0, 1}, 30);
 
-    HudButton(upRight->Object(), "btMenu", "menu", {-120, -190}, {1, 1}, "button_violet", &Level::Menu, {190, 76});
-    HudButton(upRight->Object(), "btOptions", "options", {-330, -190}, {1, 1}, "button_turquoise", &Level::Options,
+    // Below the objectives board, which grows a line for a second objective.
+    HudButton(upRight->Object(), "btMenu", "menu", {-120, -222}, {1, 1}, "button_violet", &Level::Menu, {190, 76});
+    HudButton(upRight->Object(), "btOptions", "options", {-330, -222}, {1, 1}, "button_turquoise", &Level::Options,
               {190, 76});
     Button* map = HudButton(lowerLeft->Object(), "btMap", "map", {130, 70}, {0, 0}, "button_orange", &Level::Map);
     // The story map is not part of every build.
