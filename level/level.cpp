@@ -400,7 +400,9 @@ void Level::CompletouLevel() {
             d += 0.2f;
         }
     }
-    float D = (p && p->SaveData.ActiveLevel >= 2) ? 0.2f * static_cast<float>(board->Deck.size()) : 0.0f;
+    bool cashIn = p && p->SaveData.ActiveLevel >= 2;
+    StockBonus = cashIn ? 50 * static_cast<int>(board->Deck.size()) : 0;
+    float D = cashIn ? 0.2f * static_cast<float>(board->Deck.size()) : 0.0f;
     BlockInput(D + 1.0f);
     StartSequence(ShowLevelCompletedDialog(board->Deck.empty() ? D + 0.5f : D + 1.0f));
 }

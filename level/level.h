@@ -39,6 +39,8 @@ public:
     Handle<TextLabel> labelLevel;
     Handle<TextLabel> labelRound;
     bool Skipped = false;
+    // Points the stock cash-in adds at the end (50 per card left from level 2 on).
+    int StockBonus = 0;
     bool Playing = false;
     static Level* instance;
     bool ButtonIsDownNow = false, ButtonDown = false, ButtonUp = false;

@@ -11,6 +11,8 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/text.h"
+#include "engine/gfx/ui_render.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/time.h"
 #include "level/autoplay.h"
@@ -161,6 +163,25 @@ TEST_F(LevelTest, TheFirstClickAfterClosingTheOptionsByKeyCounts) {
         world->Press(board.Deck.back()->Object());
         world->Advance(1.0f);
         EXPECT_EQ(board.Deck.size() < stock, c.clickCounts);
+    }
+}
+
+// Every objective's full text stays on its end-dialog ribbon: one line, shrunk to fit.
+TEST_F(LevelTest, EveryObjectiveTextFitsTheEndDialogRibbons) {
+    ASSERT_TRUE(TextSystem::Init());
+    Play(4);
+    Level& level = *Level::instance;
+    TextLabel* ribbons[] = {level.dialogLevelCompleted->labelObjective1.Get(), level.dialogLevelFailed->Title1.Get()};
+    for (int kind = 0; kind <= static_cast<int>(TaskType::AlternatingColors); ++kind) {
+        std::string text = Localization::Format(TaskTerm(static_cast<TaskType>(kind)) + "_full", 125, 125, 125);
+        for (TextLabel* label : ribbons) {
+            ASSERT_NE(label, nullptr);
+            label->Text = text;
+            Vec2 size = label->Transform()->Size();
+            TextMetrics m = TextSystem::Measure(Ui::StyleOf(*label, size.x, size.y));
+            EXPECT_TRUE(m.Fits) << text;
+            EXPECT_EQ(m.Lines.size(), 1u) << text;
+        }
     }
 }
 
@@ -336,6 +357,98 @@ TEST_F(LevelTest, ACompletedLevelIsInTheFileBeforeThePlayerLeaves) {
     ASSERT_EQ(saved.playerList.size(), 1u);
     EXPECT_TRUE(saved.playerList[0]->SaveData.Level(4).Completed);
     EXPECT_EQ(saved.playerList[0]->SaveData.ActiveLevel, 5);
+}
+
+// Every piece of an end dialog lies on its panel, with no wide empty band between or below them.
+void ExpectPanelFitsItsContent(GameObject* dialog, const char* what) {
+    GameObject* panel = dialog->FindChild("Panel");
+    ASSERT_NE(panel, nullptr) << what;
+    Rect p = Ui::ScreenRectOf(panel);
+    std::vector<std::pair<float, float>> spans;  // top and bottom of each piece
+    for (GameObject* c : panel->Children()) {
+        if (!c->ActiveSelf() || c->Name == "Close" || c->Name == "TitleRibbon") continue;
+        Rect r = Ui::ScreenRectOf(c);
+        EXPECT_GE(r.y, p.y) << what << ": " << c->Name;
+        EXPECT_LE(r.y + r.h, p.y + p.h) << what << ": " << c->Name;
+        spans.push_back({r.y, r.y + r.h});
+    }
+    std::sort(spans.begin(), spans.end());
+    float reached = p.y + 0.1f * p.h;  // below the title ribbon
+    for (auto& [top, bottom] : spans) {
+        EXPECT_LT(top - reached, 0.2f * p.h) << what << ": an empty band above a piece at " << top;
+        reached = std::max(reached, bottom);
+    }
+    EXPECT_LT(p.y + p.h - reached, 0.2f * p.h) << what << ": an empty band at the bottom";
+}
+
+TEST_F(LevelTest, TheCompletedDialogShowsWhatTheLevelEarned) {
+    struct Case {
+        int level;  // 4: one objective, 7: two
+        int ribbons;
+    } cases[] = {{4, 1}, {7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        CardBoard& board = Play(c.level);
+        while (board.Deck.size() > 5) {
+            board.Deck.front()->Object()->SetActive(false);
+            board.Deck.erase(board.Deck.begin());
+        }
+        board.Stats.Score = board.Config.Score1Star + 1;  // one star, 100 gold
+        world->Advance(4.0f);
+        for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+        formLevelCompleted& done = *Level::instance->dialogLevelCompleted.Get();
+        for (int frame = 0; frame < 60 * 20 && !IsOpen(&done); ++frame) world->Advance(1.0f / 60);
+        ASSERT_TRUE(IsOpen(&done));
+        world->Advance(1.0f);
+        EXPECT_EQ(done.labelScore->Text, std::to_string(board.Stats.Score));
+        EXPECT_EQ(done.labelStockBonus->Text, "+250") << "5 stock cards at 50";
+        EXPECT_EQ(done.labelGold->Text, "+" + std::to_string(100 * board.Stats.TotalStars));
+        EXPECT_EQ(done.Objective2->Object()->ActiveSelf(), c.ribbons == 2);
+        ExpectPanelFitsItsContent(done.Object(), "completed");
+    }
+}
+
+// The failed dialog says why the level was lost.
+TEST_F(LevelTest, TheFailedDialogTellsWhyTheLevelWasLost) {
+    struct Case {
+        const char* name;
+        int level;
+        void (*lose)(LevelTest&, CardBoard&);
+        const char* term;
+    } cases[] = {
+        {"the turn was ended", 2, [](LevelTest&, CardBoard&) { Level::instance->EndTurnNow(); }, "failed_stock"},
+        {"the table was cleared with the minimum score not reached", 5,
+         [](LevelTest& t, CardBoard& b) {
+             // Every round of it.
+             for (int round = 0; round < 5 && Level::instance->Playing; ++round) {
+                 for (Card* card : std::vector<Card*>(b.Mesa)) card->Kill(false);
+                 t.world->Advance(4.0f);
+             }
+         },
+         "failed_objective"},
+        {"a mistake on a no-mistakes level", 7,
+         [](LevelTest& t, CardBoard& b) {
+             Card* top = b.CartaDeckVirado();
+             for (Card* c : b.Mesa)
+                 if (top && c->Info->Flipped && !c->HasCardOnTop && !top->CombinaCom(*c)) {
+                     t.world->Press(c->Object());
+                     break;
+                 }
+             t.world->Advance(1.0f);
+             Level::instance->dialogMistake->Ok();
+         },
+         "failed_mistake"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = Play(c.level);
+        c.lose(*this, board);
+        world->Advance(2.0f);
+        formLevelFailed& failed = *Level::instance->dialogLevelFailed.Get();
+        ASSERT_TRUE(IsOpen(&failed));
+        EXPECT_EQ(failed.labelReason->Text, Localization::Get(c.term));
+        ExpectPanelFitsItsContent(failed.Object(), c.name);
+    }
 }
 
 TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
