@@ -454,7 +454,7 @@ TEST_F(LevelTest, TheFailedDialogTellsWhyTheLevelWasLost) {
 TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
     CardBoard& board = Play(2);
     board.Stats.Score = 777;
-    Level::instance->EndTurn();
+    Level::instance->EndTurnNow();  // asking first is tested on its own
     world->Advance(1.0f);
     ASSERT_TRUE(IsOpen(Level::instance->dialogLevelFailed.Get()));
     EXPECT_TRUE(Sound::WasPlayed("Level Failed Jingle"));
