@@ -43,6 +43,8 @@ inline constexpr LabelStyle Body{.FontSize = 36, .Color = Ink};
 // The name beside a control, ending at it.
 inline constexpr LabelStyle Caption{.FontSize = 38, .Color = Ink, .Alignment = TextAlign::Right};
 inline constexpr LabelStyle ButtonLabel{.FontSize = 40, .Outline = true};
+// A figure beside its caption, starting at it.
+inline constexpr LabelStyle Value{.FontSize = 40, .Color = Ink, .Alignment = TextAlign::Left, .ShrinkTo = 20};
 // The line on an objective ribbon.
 inline constexpr LabelStyle Ribbon{.FontSize = 30, .Outline = true, .ShrinkTo = 16};
 }  // namespace DialogText

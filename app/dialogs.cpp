@@ -56,6 +56,7 @@ void Dialogs::ShowDialog(Dialog* dialog, float Delay, ShowDialogEffect Effect) {
     }
     o->SetActive(true);
     if (!dialog->Group()) o->AddComponent<CanvasGroup>();
+    dialog->Group()->BlocksRaycasts = true;
     if (Selectable* focus = dialog->FocusOnShow.Get()) focus->Select();
     Sound::Play("sfx_show", 1, "", Delay);
 
@@ -102,6 +103,8 @@ void Dialogs::CloseDialog(Dialog* dialog) {
     std::erase_if(modals, [&](const Handle<Dialog>& d) { return d.Get() == dialog; });
     if (Image* shade = dialog->Black.Get()) FadeAlpha(shade, 0, 0.2f, 0);
     Sound::Play("sfx_show");
+    // A closed dialog catches no pointer while it slides away.
+    if (CanvasGroup* g = dialog->Group()) g->BlocksRaycasts = false;
     GameObject* o = dialog->Object();
     Handle<Dialog> handle(dialog);
     Tween::LocalMoveY(o, -SlideDistance, 0.5f).SetDelay(0.2f).SetEase(Ease::InBack).OnComplete([handle] {

@@ -202,8 +202,7 @@ const AtlasSprite* GameSpriteAtlas::GetSprite(std::string_view spritename) {
     if (!Started) StartSpriteList();
     for (const auto& sprite : SpriteList)
         if (sprite.Name == spritename) return &sprite;
-    Debug::LogError("Sprite <b>" + std::string(spritename) + "</b> not Found on Atlas <b>" + _atlasName +
-                    "</b>! ");
+    Debug::LogError("Sprite " + std::string(spritename) + " not Found on Atlas " + _atlasName + "! ");
     return nullptr;
 }
 

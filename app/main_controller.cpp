@@ -114,7 +114,7 @@ void MainBase::CreationStep() {
     // Tween and sequence capacity is reserved by the engine itself (350 and 50 fit without growth).
     Object()->GetWorld().DontDestroyOnLoad(Object());
     std::string folder = GetSaveFolder();
-    Debug::Log("Save Folder : <b>" + folder + "</b>");
+    Debug::Log("Save Folder : " + folder);
     Files::CreateFolder(folder);
     std::string slashed = folder;
     for (char& c : slashed)
@@ -148,10 +148,16 @@ void MainBase::PressTopModalButton(Handle<Button> Dialog::*which, bool& flag) {
     }
     Button* button = (top->*which).Get();
     // Only a button the scene wired counts: a listener added at run time is no reason to close.
-    if (button && button->IsInteractable() && button->OnClick.PersistentListenerCount() > 0)
+    if (button && button->IsInteractable() && button->OnClick.PersistentListenerCount() > 0) {
+        float block = BlockedUITickCount;
+        size_t open = Dialogs::Modals().size();
         button->OnClick.Invoke();
-    else
+        // A key cannot click through a closing dialog: when it only closed one, the player's next
+        // click counts at once instead of waiting out the close animation's block.
+        if (Dialogs::Modals().size() < open) BlockedUITickCount = block;
+    } else {
         flag = true;
+    }
 }
 
 void MainBase::PerFrameStep() {

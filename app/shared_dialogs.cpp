@@ -81,7 +81,7 @@ GameObject* BuildExtras(World&, GameObject* parent) {
 }
 
 GameObject* BuildOptions(World&, GameObject* parent) {
-    DialogFrame f = BuildDialogFrame(parent, "formOptions", "options", {1100, 760});
+    DialogFrame f = BuildDialogFrame(parent, "formOptions", "options", {1000, 760});
     auto* options = f.dialog->Object()->AddComponent<interfaceOptions>();
     const struct {
         const char* name;

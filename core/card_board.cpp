@@ -425,7 +425,7 @@ std::vector<CardSave> CardBoard::SavePowerUps() const {
 
 const SpriteFrame* CardBoard::GetSprite(const std::string& spriteName) const {
     const SpriteFrame* f = Atlas::Main().Find(spriteName);
-    if (!f) Debug::LogError("Sprite <b>" + spriteName + "</b> not found on HudAtlas");
+    if (!f) Debug::LogError("Sprite " + spriteName + " not found on HudAtlas");
     return f;
 }
 

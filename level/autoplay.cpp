@@ -111,6 +111,12 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             level->dialogMistake->Ok();
             continue;
         }
+        // Asked whether to end the turn on a card it cannot reach: it ends it, as it meant to.
+        if (IsOpen(level->dialogEndTurn.Get())) {
+            world.Advance(0.3f);
+            level->EndTurnNow();
+            continue;
+        }
         bool completed = IsOpen(level->dialogLevelCompleted.Get());
         bool failed = IsOpen(level->dialogLevelFailed.Get());
         if (completed || failed) {

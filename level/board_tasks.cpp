@@ -1,5 +1,7 @@
 #include "level/board_tasks.h"
 
+#include <algorithm>
+
 #include "app/scene_names.h"
 #include "core/board_statistics.h"
 #include "engine/base/localization.h"
@@ -19,6 +21,10 @@ namespace {
 
 constexpr float RowHeight = 52;
 constexpr float TopLabelHeight = 56;
+// Each objective past the first adds a line to the closed board.
+constexpr float TopLineHeight = 34;
+// The panel's rows shrink down to this size to fit their box.
+constexpr float RowMinFontSize = 12;
 
 // What an objective measures: a run (its target a CardBoardTasks counter, its progress the
 // statistics counter of the same run), the score, or a yes/no condition.
@@ -162,7 +168,8 @@ void BoardTask::Configure() {
     if (TextLabel* l = label.Get()) {
         l->Color = _completed ? Color{0, 0, 0, 0.3f} : Color::Black();
         l->Text = _completed ? Struck(TextFull) : TextFull;
-        l->AutoSizeMin = l->FontSize;
+        // Long texts shrink to fit the row instead of running out of it.
+        l->AutoSizeMin = RowMinFontSize;
     }
 }
 
@@ -238,6 +245,21 @@ void BoardTasks::CreateTasks() {
                           : (k.Type == TaskType::NoMistakes ? tasks.NoErrors : tasks.ClearAllCards);
         if (wanted) BoardTask::NewTask(k.Type);
     }
+    Arrange();
+}
+
+void BoardTasks::Arrange() {
+    // The closed board lists every objective; the open one adds the rows' full texts below.
+    int lines = std::max<int>(1, static_cast<int>(Rows().size()));
+    float top = TopLabelHeight + TopLineHeight * static_cast<float>(lines - 1);
+    MinSize = static_cast<int>(top + 8);
+    MaxSize = static_cast<int>(top + RowHeight * static_cast<float>(lines) + 20);
+    if (TextLabel* l = labelTop.Get()) {
+        l->Transform()->SetAnchoredPosition({l->Transform()->AnchoredPosition().x, -top / 2});
+        l->Transform()->SetSize({l->Transform()->Size().x, top - 8});
+    }
+    if (RectTransform* p = Panel.Get()) p->SetAnchoredPosition({p->AnchoredPosition().x, -top});
+    if (RectTransform* b = Board.Get()) b->SetSize({BoardWidth, static_cast<float>(isOpen ? MaxSize : MinSize)});
 }
 
 void BoardTasks::GlowNow() {
@@ -287,20 +309,15 @@ void BoardTasks::FixedUpdate() {
     if (Canvas* c = PanelCanvas.Get()) c->SortingOrder = isOpen ? 100 : 0;
     TextLabel* top = labelTop.Get();
     if (!top) return;
-    // Every step: walk the handles in place and only touch the label when its text changes.
+    // One line per objective, struck once met; the label is touched only when its text changes.
+    std::string text;
     for (auto& h : boardTasksList) {
         BoardTask* t = h.Get();
         if (!t) continue;
-        if (!t->Completed()) {
-            if (top->Text != t->Text) top->Text = t->Text;
-            break;
-        }
-        if (t->CompletedTickCount < 2) {
-            std::string struck = Struck(t->Text);
-            if (top->Text != struck) top->Text = std::move(struck);
-            break;
-        }
+        if (!text.empty()) text += '\n';
+        text += t->Completed() ? Struck(t->Text) : t->Text;
     }
+    if (!text.empty() && top->Text != text) top->Text = std::move(text);
 }
 
 // ---- building ----
@@ -339,6 +356,9 @@ BoardTasks* BuildTasksHud(GameObject* canvas) {
     Image* frame = Ui::CreateImage(o, "Background", {0, 0}, {0, 0}, "panel", Color{1, 1, 1, 0.96f});
     frame->Sliced = true;
     frame->Transform()->Stretch();
+    // The whole board opens and closes, not only its small arrow.
+    auto* frameButton = frame->Object()->AddComponent<Button>();
+    frameButton->TargetGraphic = frame;
 
     // Left of the open/close arrow, with room to spare.
     TextLabel* top = Ui::CreateText(o, "labelTop", "", {-24, -TopLabelHeight / 2}, {BoardTasks::BoardWidth - 84, TopLabelHeight - 8}, 24);
@@ -348,6 +368,7 @@ BoardTasks* BuildTasksHud(GameObject* canvas) {
     top->AutoSizeMax = 24;
     top->AutoSizeMin = 12;
     top->Wrap = false;
+    top->Alignment = TextAlign::Left;
 
     RectTransform* panel = Ui::CreateRect(o, "Panel", {0, -TopLabelHeight}, {BoardTasks::BoardWidth, 0});
     panel->SetAnchors({0, 1}, {1, 1});
@@ -364,9 +385,10 @@ BoardTasks* BuildTasksHud(GameObject* canvas) {
     Button* toggle = Ui::CreateButton(o, "OpenClose", "", {-22, -TopLabelHeight / 2}, {36, 36}, "arrow");
     toggle->Object()->GetComponent<RectTransform>()->SetAnchors({1, 1}, {1, 1});
     Handle<BoardTasks> h(tasks);
-    toggle->OnClick.AddPersistentListener([h] {
-        if (BoardTasks* t = h.Get()) t->OpenClose();
-    });
+    for (Button* b : {toggle, frameButton})
+        b->OnClick.AddPersistentListener([h] {
+            if (BoardTasks* t = h.Get()) t->OpenClose();
+        });
     return tasks;
 }
 

@@ -93,6 +93,8 @@ public:
     UiEvent<> CloseHint;
 
     void CreateTasks();
+    // Sizes the closed and open board to the objectives it lists.
+    void Arrange();
     void GlowNow();
     void CheckTasks();
     bool AllCompleted() const;

@@ -1,5 +1,6 @@
 #include "level/coin_bonus.h"
 
+#include <memory>
 #include <string>
 
 #include "app/save_data.h"
@@ -15,6 +16,39 @@
 namespace lh {
 
 int CoinBonus::TotalCoinBonus = 0;
+int CoinBonus::PendingPayments = 0;
+int CoinBonus::LandedGold = 0;
+
+namespace {
+int g_generation = 0;
+
+// Held by a delayed payment: it stops counting once it spawned or when the call is dropped.
+struct PendingPayment {
+    int generation = g_generation;
+    bool counted = true;
+    void Release() {
+        if (counted && generation == g_generation) --CoinBonus::PendingPayments;
+        counted = false;
+    }
+    ~PendingPayment() { Release(); }
+};
+}  // namespace
+
+void CoinBonus::ResetCounters() {
+    TotalCoinBonus = 0;
+    PendingPayments = 0;
+    LandedGold = 0;
+    ++g_generation;
+}
+
+void CoinBonus::SpawnLater(float delay, int value, std::function<Vec3()> from, GameObject* owner) {
+    ++PendingPayments;
+    auto pending = std::make_shared<PendingPayment>();
+    Tween::DelayedCall(delay, [pending, value, from = std::move(from)] {
+        Spawn(value, from ? from() : Vec3{});
+        pending->Release();
+    }, false, owner);
+}
 
 void CoinBonus::Spawn(int value, Vec3 pos) {
     Pool& pool = World::Current().GetPool(PoolNames::Level);
@@ -61,6 +95,7 @@ void CoinBonus::Play(int value, float delay) {
 }
 
 void CoinBonus::Arrive() {
+    LandedGold += Value;
     int value = Value;
     World::Current().GetPool(PoolNames::Level).Despawn(Object());
     if (PlayerSaveData* purse = LevelBoard().CurrentPurse()) purse->Gold = AddCurrency(purse->Gold, value);

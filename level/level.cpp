@@ -78,10 +78,8 @@ void Level::Start() {
 
     Dialogs::Modals().clear();
     Playing = true;
-    if (CoinBonus::TotalCoinBonus > 0) {
-        CoinBonus::TotalCoinBonus = 0;
-        Debug::Log("Coin Bonus - Reseted to Fix Problem");
-    }
+    if (CoinBonus::AnyInFlight()) Debug::Log("Coin Bonus - Reseted to Fix Problem");
+    CoinBonus::ResetCounters();
     lh::Player* player = CurrentPlayer();
     if (!board || !player) {
         Debug::LogError("The level scene has no board or no current profile");
@@ -326,7 +324,7 @@ void Level::WatchTable() {
     lh::CardBoard* board = CardBoard.Get();
     for (Card* c : board->Mesa)
         if (c->Info->CardType == CardType::Card || c->Info->IsBoosterCard()) return;
-    if (CoinBonus::TotalCoinBonus > 0 || board->AnimatingPowerUp) return;
+    if (CoinBonus::AnyInFlight() || board->AnimatingPowerUp) return;
     if (!board->Mesa.empty()) {
         for (Card* c : std::vector<Card*>(board->Mesa)) {
             if (Tween::IsTweening(c->Object())) continue;
@@ -402,14 +400,17 @@ void Level::CompletouLevel() {
             d += 0.2f;
         }
     }
-    float D = (p && p->SaveData.ActiveLevel >= 2) ? 0.2f * static_cast<float>(board->Deck.size()) : 0.0f;
+    bool cashIn = p && p->SaveData.ActiveLevel >= 2;
+    StockBonus = cashIn ? 50 * static_cast<int>(board->Deck.size()) : 0;
+    float D = cashIn ? 0.2f * static_cast<float>(board->Deck.size()) : 0.0f;
     BlockInput(D + 1.0f);
     StartSequence(ShowLevelCompletedDialog(board->Deck.empty() ? D + 0.5f : D + 1.0f));
 }
 
 Task Level::ShowLevelCompletedDialog(float _Delay) {
     co_await WaitSeconds(_Delay);
-    while (CoinBonus::TotalCoinBonus > 0) co_await NextFrame();
+    // A star's coins leave late; they are promised from the moment it is earned.
+    while (CoinBonus::AnyInFlight()) co_await NextFrame();
     while (BoardTasks::instance && BoardTasks::instance->NeedWait()) co_await NextFrame();
     if (formLevelCompleted* done = dialogLevelCompleted.Get()) {
         lh::CardBoard* board = CardBoard.Get();
@@ -446,7 +447,26 @@ void Level::OnDisable() {
 
 // ---- buttons ----
 
+bool Level::CanPlayFromTable() const {
+    lh::CardBoard* board = CardBoard.Get();
+    Card* top = board ? board->CartaDeckVirado() : nullptr;
+    if (!top) return false;
+    for (Card* c : board->Mesa)
+        if (c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && c->Obstacle() != "root" && top->CombinaCom(*c))
+            return true;
+    return false;
+}
+
 void Level::EndTurn() {
+    if (Dialog* ask = dialogEndTurn.Get(); ask && Playing && CanPlayFromTable()) {
+        Dialogs::ShowDialog(ask, 0, ShowDialogEffect::Fade);
+        return;
+    }
+    EndTurnNow();
+}
+
+void Level::EndTurnNow() {
+    if (Dialog* ask = dialogEndTurn.Get(); ask && ask->Object()->ActiveSelf()) Dialogs::CloseDialog(ask);
     Playing = false;
     if (formLevelFailed* failed = dialogLevelFailed.Get()) failed->Show();
 }

@@ -24,6 +24,8 @@ public:
     Handle<lh::CardBoard> CardBoard;
     ObjectRef btEditor;
     Handle<Dialog> formMenu;
+    // Asks before the end-turn button fails a level that still has a play.
+    Handle<Dialog> dialogEndTurn;
     Handle<formLevelCompleted> dialogLevelCompleted;
     Handle<formLevelFailed> dialogLevelFailed;
     Handle<Dialog> dialogHelp;
@@ -37,6 +39,8 @@ public:
     Handle<TextLabel> labelLevel;
     Handle<TextLabel> labelRound;
     bool Skipped = false;
+    // Points the stock cash-in adds at the end (50 per card left from level 2 on).
+    int StockBonus = 0;
     bool Playing = false;
     static Level* instance;
     bool ButtonIsDownNow = false, ButtonDown = false, ButtonUp = false;
@@ -57,12 +61,17 @@ public:
     bool Undo(Vec3 pos);
     void CheckSkipLevel();
     bool PlayingSemNenhumDialog() const;
+    // Whether a free, face-up table card can be played on the face-up pile now.
+    bool CanPlayFromTable() const;
     void NextLevelIfExists();
     void CompletouLevel();
     Task ShowLevelCompletedDialog(float _Delay);
 
     // The scene's buttons.
+    // Ends the turn at once when nothing can be played; otherwise asks first.
     void EndTurn();
+    // The end of the turn itself: the level is failed.
+    void EndTurnNow();
     void Map();
     void Options();
     void Menu();

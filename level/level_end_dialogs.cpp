@@ -10,7 +10,9 @@
 #include "engine/audio/sound.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/ui_build.h"
+#include "engine/base/localization.h"
 #include "level/board_tasks.h"
+#include "level/coin_bonus.h"
 #include "level/level.h"
 
 namespace lh {
@@ -41,6 +43,28 @@ std::vector<BoardTask*> Objectives() {
 
 constexpr Vec2 RibbonClosed{90, 103};
 constexpr Vec2 RibbonOpen{638, 103};
+
+// Fits a built dialog's panel to its content: the height, and the title ribbon and close corner
+// that sit on its top edge.
+void FitPanelHeight(GameObject* panel, float height) {
+    auto* rect = panel ? panel->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->SetSize({rect->Size().x, height});
+    for (const char* edge : {"TitleRibbon", "Close"})
+        if (GameObject* o = panel->FindChild(edge))
+            if (auto* r = o->GetComponent<RectTransform>()) {
+                float fromTop = edge == std::string("Close") ? 30.0f : 10.0f;
+                r->SetAnchoredPosition({r->AnchoredPosition().x, height / 2 - fromTop});
+            }
+}
+
+// Places a child of the panel at `fromTop` below the top edge of a panel `height` tall.
+void PlaceFromTop(GameObject* o, float fromTop, float height) {
+    if (auto* r = o ? o->GetComponent<RectTransform>() : nullptr)
+        r->SetAnchoredPosition({r->AnchoredPosition().x, height / 2 - fromTop});
+}
+
+std::string Signed(int value) { return (value > 0 ? "+" : "") + std::to_string(value); }
 }  // namespace
 
 // ---- completed ----
@@ -74,11 +98,43 @@ void formLevelCompleted::Show(int) {
     } else if (RectTransform* second = Objective2.Get()) {
         second->Object()->SetActive(false);
     }
+    Level* level = Level::instance;
+    if (TextLabel* l = labelScore.Get()) l->Text = std::to_string(board ? board->Stats.Score : 0);
+    if (TextLabel* l = labelStockBonus.Get()) l->Text = Signed(level ? level->StockBonus : 0);
+    if (TextLabel* l = labelGold.Get()) l->Text = Signed(CoinBonus::LandedGold);
+    Layout(objectives.size() >= 2 ? 2 : 1);
     if (board && p) p->SaveData.PowerUps = board->SavePowerUps();
     if (Level* level = Level::instance) level->HideHud(false);
     Dialogs::ShowDialog(Object()->GetComponent<Dialog>(), 0.5f, ShowDialogEffect::Fade);
     Sound::Play("Level Completed Jingle");
     StartShowStars();
+}
+
+void formLevelCompleted::Layout(int ribbons) {
+    // Top to bottom: stars, ribbons, what was earned, buttons; the panel ends below them.
+    const float lastRibbon = ribbons >= 2 ? 435.0f : 325.0f;
+    const float firstRow = lastRibbon + 100, rowStep = 54;
+    const float buttons = firstRow + 2 * rowStep + 108;
+    const float height = buttons + 95;
+    GameObject* panel = Object()->FindChild("Panel");
+    FitPanelHeight(panel, height);
+    const float starAt[3] = {175, 140, 175};
+    ObjectRef stars[3] = {Star1, Star2, Star3};
+    for (int i = 0; i < 3; ++i) {
+        PlaceFromTop(stars[i].Get(), starAt[i], height);
+        PlaceFromTop(panel ? panel->FindChild("StarSlot" + std::to_string(i + 1)) : nullptr, starAt[i], height);
+    }
+    if (Objective1) PlaceFromTop(Objective1->Object(), 325, height);
+    if (Objective2) PlaceFromTop(Objective2->Object(), 435, height);
+    TextLabel* values[3] = {labelScore.Get(), labelStockBonus.Get(), labelGold.Get()};
+    for (int i = 0; i < 3; ++i) {
+        if (!values[i] || !panel) continue;
+        float y = firstRow + rowStep * static_cast<float>(i);
+        PlaceFromTop(values[i]->Object(), y, height);
+        PlaceFromTop(panel->FindChild(values[i]->Object()->Name + "Caption"), y, height);
+    }
+    if (panel)
+        for (const char* b : {"btContinue", "btRetry"}) PlaceFromTop(panel->FindChild(b), buttons, height);
 }
 
 void formLevelCompleted::StartShowStars() {
@@ -126,10 +182,32 @@ Task formLevelCompleted::ShowStars(float starsDelay) {
 
 // ---- failed ----
 
+FailReason formLevelFailed::CurrentReason() {
+    CardBoard* board = CardBoard::instance;
+    for (BoardTask* t : Objectives())
+        if (t->TaskType == TaskType::NoMistakes && !t->Completed() && board && board->Stats.Mistakes < 0)
+            return FailReason::Mistake;
+    if (board && board->Stats.LevelCompleted) return FailReason::ObjectiveMissed;
+    return FailReason::StockRanOut;
+}
+
+const char* formLevelFailed::ReasonTerm(FailReason reason) {
+    switch (reason) {
+        case FailReason::Mistake:
+            return "failed_mistake";
+        case FailReason::ObjectiveMissed:
+            return "failed_objective";
+        case FailReason::StockRanOut:
+            break;
+    }
+    return "failed_stock";
+}
+
 void formLevelFailed::Show() {
     Analytics::CustomEvent("LevelFailed " + std::to_string(ActiveLevel()), {{"time", PlayingSeconds()}});
     if (BoardTasks* tasks = BoardTasks::instance) tasks->CheckTasks();
     Sound::Play("Level Failed Jingle");
+    if (TextLabel* l = labelReason.Get()) l->Text = Localization::Get(ReasonTerm(CurrentReason()));
     auto objectives = Objectives();
     struct Row {
         Handle<TextLabel> title;
@@ -149,6 +227,15 @@ void formLevelFailed::Show() {
         }
         if (Image* check = rows[i].check.Get()) check->Object()->SetActive(met);
     }
+    // Top to bottom: the reason, the ribbons, the retry button; the panel ends below it.
+    const float lastRibbon = objectives.size() >= 2 ? 335.0f : 225.0f;
+    const float height = lastRibbon + 120 + 118;
+    GameObject* panel = Object()->FindChild("Panel");
+    FitPanelHeight(panel, height);
+    if (TextLabel* l = labelReason.Get()) PlaceFromTop(l->Object(), 125, height);
+    if (Objective1Sprite) PlaceFromTop(Objective1Sprite->Object(), 225, height);
+    if (Objective2Sprite) PlaceFromTop(Objective2Sprite->Object(), 335, height);
+    if (panel) PlaceFromTop(panel->FindChild("btRetry"), lastRibbon + 120, height);
     Dialogs::ShowDialog(Object()->GetComponent<Dialog>());
 }
 
@@ -173,6 +260,8 @@ Image* Ribbon(GameObject* panel, const char* name, Vec2 at, TextLabel*& label) {
     ribbon->Transform()->Pivot = {0.5f, 0.5f};
     label = Ui::CreateText(ribbon->Object(), "Label", "", {0, 4}, {580, 80}, DialogText::Ribbon);
     label->Transform()->Stretch(12);
+    // One line that shrinks to fit: two would spill out of the ribbon.
+    label->Wrap = false;
     return ribbon;
 }
 }  // namespace
@@ -198,6 +287,17 @@ formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas) {
     done->Objective2 = Ribbon(f.panel, "Objective2", {0, -90}, second)->Transform();
     done->labelObjective1 = first;
     done->labelObjective2 = second;
+    const struct {
+        const char* name;
+        const char* term;
+        Handle<TextLabel> formLevelCompleted::*slot;
+    } rows[] = {{"Score", "score", &formLevelCompleted::labelScore},
+                {"StockBonus", "stockbonus", &formLevelCompleted::labelStockBonus},
+                {"Gold", "goldearned", &formLevelCompleted::labelGold}};
+    for (const auto& row : rows) {
+        AddDialogText(f.panel, std::string(row.name) + "Caption", row.term, {-170, 0}, {360, 54}, DialogText::Caption);
+        done->*row.slot = Ui::CreateText(f.panel, row.name, "", {190, 0}, {300, 54}, DialogText::Value);
+    }
     auto next = BindCurrent(&Level::instance, &Level::Continue);
     done->btContinue = AddDialogButton(f.panel, "btContinue", "continue", {160, -270}, "button_green", next);
     AddDialogButton(f.panel, "btRetry", "retry", {-160, -270}, "button_orange",
@@ -223,6 +323,7 @@ formLevelFailed* BuildLevelFailedDialog(GameObject* canvas) {
     Image* c2 = Ui::CreateImage(r2->Object(), "Check", {290, 10}, {70, 70}, "tick");
     failed->Objective1Check = c1;
     failed->Objective2Check = c2;
+    failed->labelReason = AddDialogText(f.panel, "Reason", "failed_stock", {0, 210}, {820, 110}, DialogText::Body.Sized(32));
     auto retry = Bind(failed, &formLevelFailed::Retry);
     f.dialog->OkButton = AddDialogButton(f.panel, "btRetry", "retry", {0, -190}, "button_green", retry);
     SetCloseAction(f, retry);
@@ -245,14 +346,30 @@ Dialog* BuildLevelMenuDialog(GameObject* canvas) {
                                          Bind(f.dialog, &Dialog::CloseDialog));
     AddDialogButton(f.panel, "btRestart", "restart", {0, 30}, "button_orange",
                     BindCurrent(&Level::instance, &Level::RestartLevel));
-    AddDialogButton(f.panel, "btOptions", "options", {0, -90}, "button_turquoise",
-                    BindCurrent(&Level::instance, &Level::Options));
-    AddDialogButton(f.panel, "btQuit", "quitgame", {0, -210}, "button_rose", [] {
+    // The menu hands over to the dialog it opens instead of staying open under it: the back key
+    // on that dialog then goes back to the game, and nothing peeks out from behind.
+    Handle<Dialog> menu(f.dialog);
+    AddDialogButton(f.panel, "btOptions", "options", {0, -90}, "button_turquoise", [menu] {
+        if (Dialog* d = menu.Get()) Dialogs::CloseDialog(d);
+        if (Level* l = Level::instance) l->Options();
+    });
+    AddDialogButton(f.panel, "btQuit", "quitgame", {0, -210}, "button_rose", [menu] {
+        if (Dialog* d = menu.Get()) Dialogs::CloseDialog(d);
         if (Main* m = Main::main()) {
             m->Save();
             Dialogs::ShowDialog(m->formQuitGame.Get());
         }
     });
+    return f.dialog;
+}
+
+Dialog* BuildEndTurnDialog(GameObject* canvas) {
+    DialogFrame f = BuildDialogFrame(canvas, "dialogEndTurn", "endturn", {860, 480});
+    AddDialogText(f.panel, "Message", "endturn_confirm", {0, 45}, {720, 170}, DialogText::Body);
+    f.dialog->OkButton = AddDialogButton(f.panel, "btKeepPlaying", "keepplaying", {-175, -135}, "button_green",
+                                         Bind(f.dialog, &Dialog::CloseDialog));
+    AddDialogButton(f.panel, "btEndTurn", "endturn", {175, -135}, "button_rose",
+                    BindCurrent(&Level::instance, &Level::EndTurnNow));
     return f.dialog;
 }
 

@@ -13,13 +13,20 @@ public:
     Handle<Button> btContinue;
     Handle<TextLabel> labelObjective1, labelObjective2;
     Handle<RectTransform> Objective1, Objective2;
+    // What the level earned: the score, the stock cash-in's points, the gold of stars and coins.
+    Handle<TextLabel> labelScore, labelStockBonus, labelGold;
 
     void Awake() override;
     void Show(int cardsLeftOnTable);
     void StartShowStars();
+    // Stacks the dialog's pieces for one or two objective ribbons and fits the panel to them.
+    void Layout(int ribbons);
     Task ShowStars(float starsDelay);
     void Log();
 };
+
+// Why a level was lost, told on the failed dialog.
+enum class FailReason { StockRanOut, ObjectiveMissed, Mistake };
 
 class formLevelFailed : public Behaviour {
 public:
@@ -29,8 +36,13 @@ public:
     Handle<TextLabel> Title2;
     Handle<Image> Objective2Sprite;
     Handle<Image> Objective2Check;
+    Handle<TextLabel> labelReason;
 
     void Show();
+    // Read from the level: a mistake on a no-mistakes level, a cleared table with an objective
+    // open, or else the turn ended with cards left.
+    static FailReason CurrentReason();
+    static const char* ReasonTerm(FailReason reason);
     void Retry();
 };
 
@@ -45,5 +57,7 @@ formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas);
 formLevelFailed* BuildLevelFailedDialog(GameObject* canvas);
 formMistake* BuildMistakeDialog(GameObject* canvas);
 Dialog* BuildLevelMenuDialog(GameObject* canvas);
+// "Keep playing" (also the close corner and the enter key) or end the turn all the same.
+Dialog* BuildEndTurnDialog(GameObject* canvas);
 
 }  // namespace lh

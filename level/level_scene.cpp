@@ -106,12 +106,7 @@ void Build(World& w) {
     auto* board = boardObject->AddComponent<CardBoard>();
     board->EnsurePileParents();
 
-    // The tray under the stock and the face-up pile.
-    GameObject* tray = w.CreateObject("Tray", root);
-    tray->SetLocalPosition({60, -395, 500});
-    auto* trayPicture = tray->AddComponent<SpriteRenderer>("");
-    trayPicture->Tint = Color{0.05f, 0.03f, 0.02f, 0.45f};
-    trayPicture->Size = {760, 220};
+    // No tray under the stock and the face-up pile: the background's path is their ground.
 
     auto* level = root->AddComponent<Level>();
     level->CardBoard = board;
@@ -166,8 +161,9 @@ void Build(World& w) {
     level->labelLevel = HudLabel(upLeft->Object(), "labelLevel", {40, -30}, {0, 1}, 44);
     level->labelRound = HudLabel(upLeft->Object(), "labelRound", {40, -84}, {0, 1}, 30);
 
-    HudButton(upRight->Object(), "btMenu", "menu", {-120, -190}, {1, 1}, "button_violet", &Level::Menu, {190, 76});
-    HudButton(upRight->Object(), "btOptions", "options", {-330, -190}, {1, 1}, "button_turquoise", &Level::Options,
+    // Below the objectives board, which grows a line for a second objective.
+    HudButton(upRight->Object(), "btMenu", "menu", {-120, -222}, {1, 1}, "button_violet", &Level::Menu, {190, 76});
+    HudButton(upRight->Object(), "btOptions", "options", {-330, -222}, {1, 1}, "button_turquoise", &Level::Options,
               {190, 76});
     Button* map = HudButton(lowerLeft->Object(), "btMap", "map", {130, 70}, {0, 0}, "button_orange", &Level::Map);
     // The story map is not part of every build.
@@ -183,6 +179,7 @@ void Build(World& w) {
     level->dialogLevelFailed = BuildLevelFailedDialog(canvas);
     level->dialogMistake = BuildMistakeDialog(canvas);
     level->formMenu = BuildLevelMenuDialog(canvas);
+    level->dialogEndTurn = BuildEndTurnDialog(canvas);
 }
 
 GameObject* BuildBackground(World& w, GameObject* parent, int number) {

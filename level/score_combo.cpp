@@ -84,9 +84,8 @@ void ScoreCombo::FixedUpdate() {
         }
     }
 
-    // The shown score only climbs: after an undo it waits for the real one to catch up.
-    if (ScoreAnim <= static_cast<float>(stats->Score))
-        ScoreAnim = SmoothDamp(ScoreAnim, static_cast<float>(stats->Score), _yVelocity, 0.2f, Time::DeltaTime());
+    // The shown score chases the real one both ways: after an undo it follows it down.
+    ScoreAnim = SmoothDamp(ScoreAnim, static_cast<float>(stats->Score), _yVelocity, 0.2f, Time::DeltaTime());
     if (ScoreLabel) ScoreLabel->Text = std::to_string(static_cast<long>(std::lround(ScoreAnim)));
     if (RectTransform* fill = ScoreFill.Get()) fill->SetSize({ScoreBarWidthFor(ScoreAnim, s1, s2, s3), ScoreBarHeight});
 
@@ -117,10 +116,12 @@ void ScoreCombo::CheckStar(int starnumber, int score, Image* star, Image* scoreM
         star->Sprite = EarnedStar;
     }
     // The star's gold leaves with its second bounce.
+    // Promised at once, so nothing that waits for coins misses these while the star bounces.
     Handle<ScoreCombo> self(this);
-    Tween::DelayedCall(big ? 0.8f : 0.0f, [self] {
-        if (ScoreCombo* bar = self.Get()) CoinBonus::Spawn(100, LevelBoardView::WorldPointOf(bar->Object()));
-    }, false, Object());
+    CoinBonus::SpawnLater(big ? 0.8f : 0.0f, StarGold, [self] {
+        ScoreCombo* bar = self.Get();
+        return bar ? LevelBoardView::WorldPointOf(bar->Object()) : Vec3{};
+    }, Object());
     if (scoreMark) Tween::Fade(scoreMark->Object(), 0, 1.0f);
 
     stats->TotalStars += 1;

@@ -35,6 +35,7 @@ public:
     static constexpr float ComboBarWidth = 205;  // at a combo of 25
     static constexpr float ScoreBarWidth = 152;
     static constexpr float ScoreBarHeight = 34;
+    static constexpr int StarGold = 100;
 
     // The score bar's width for a displayed score against the three thresholds: the stars sit
     // at 28 %, 60 % and 92 % of the bar.

@@ -162,7 +162,7 @@ TEST(GameUtilsTest, AtlasFindsPicturesWithoutTheirCloneMark) {
     EXPECT_TRUE(atlas.Started);
     EXPECT_EQ(atlas.GetSprite("card_back")->Index, 0);  // the first of a name
     EXPECT_EQ(atlas.GetSprite("Heart_small"), nullptr);
-    EXPECT_TRUE(Debug::HasLine("Sprite <b>Heart_small</b> not Found on Atlas <b>GameAtlas</b>! ", LogLevel::Error));
+    EXPECT_TRUE(Debug::HasLine("Sprite Heart_small not Found on Atlas GameAtlas! ", LogLevel::Error));
     Debug::SetEchoToStderr(true);
 }
 

@@ -21,13 +21,16 @@ namespace {
 using MainTest = test::AppFixture;
 
 TEST_F(MainTest, StartsInOrderAndCreatesTheSharedDialogsHidden) {
-    const char* order[] = {"Starting Main...", "Save Folder : <b>", "Start Game... Resolution (",
+    const char* order[] = {"Starting Main...", "Save Folder : ", "Start Game... Resolution (",
                            "No Previous Game Found...", "Finishing Loading...", "Starting Form Options...",
                            "Starting Form Quit Game...", "Starting Form Extras"};
     size_t at = 0;
     for (auto& line : Debug::Captured())
         if (at < std::size(order) && line.text.find(order[at]) != std::string::npos) ++at;
     EXPECT_EQ(at, std::size(order)) << "stopped before: " << order[std::min(at, std::size(order) - 1)];
+    // The log is read as plain text (a terminal, a file): no markup in it.
+    for (auto& line : Debug::Captured())
+        for (const char* tag : {"<b>", "</b>", "<i>", "<color"}) EXPECT_EQ(line.text.find(tag), std::string::npos) << line.text;
     ASSERT_TRUE(main->formOptions && main->formQuitGame && main->formExtras);
     EXPECT_FALSE(main->formQuitGame->Object()->ActiveSelf());
     EXPECT_TRUE(main->GameStarted);
@@ -346,7 +349,7 @@ TEST(ProgramRestartTest, AProfileSavedInOneProcessIsFoundByTheNext) {
     std::string first = RunDriver(data.Path(), "{\"cmd\":\"set-level\",\"level\":4}\n{\"cmd\":\"save-game\"}\n");
     EXPECT_NE(first.find("\"written\":true"), std::string::npos) << first;
     std::string second = RunDriver(data.Path(), "{\"cmd\":\"log\"}\n{\"cmd\":\"save\"}\n");
-    EXPECT_NE(second.find("Save Folder : <b>" + data.Path() + "</b>"), std::string::npos) << second;
+    EXPECT_NE(second.find("Save Folder : " + data.Path() + "\""), std::string::npos) << second;
     EXPECT_NE(second.find("\"ActiveLevel\":4"), std::string::npos) << second;
     EXPECT_NE(second.find("\"Name\":\"Player\""), std::string::npos) << second;
 }

@@ -221,7 +221,7 @@ TEST_F(CardBoardTest, TheFirstLevelsStockNeverRunsDry) {
 TEST_F(CardBoardTest, AMissingPictureIsLogged) {
     Debug::ClearCaptured();
     EXPECT_EQ(board->GetSprite("no_such_picture"), nullptr);
-    EXPECT_TRUE(Debug::HasLine("Sprite <b>no_such_picture</b> not found on HudAtlas", LogLevel::Error));
+    EXPECT_TRUE(Debug::HasLine("Sprite no_such_picture not found on HudAtlas", LogLevel::Error));
 }
 
 // ---- a whole level through the table scene ----

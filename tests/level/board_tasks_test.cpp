@@ -1,5 +1,7 @@
 #include "level/board_tasks.h"
 
+#include "engine/gfx/text.h"
+#include "engine/gfx/ui_render.h"
 #include "level/level_fixture.h"
 
 namespace lh::test {
@@ -89,20 +91,82 @@ TEST_F(BoardTasksTest, AMetObjectiveStaysMetAndPaysOnce) {
     EXPECT_TRUE(hud.Tasks->AllCompleted());
 }
 
-TEST_F(BoardTasksTest, TheTopLabelStrikesAMetObjectiveForTwoSeconds) {
+// The closed board lists every objective, each struck once met, so none is hidden behind another.
+TEST_F(BoardTasksTest, TheTopLabelListsEveryObjectiveAndStrikesTheMetOnes) {
     config.Tasks.ClearAllCards = true;
     config.Tasks.CardsInARow = 6;
     Create();
     Run(0.05f);
-    EXPECT_EQ(hud.Tasks->labelTop->Text, "0/6 cards in a row");
+    EXPECT_EQ(hud.Tasks->labelTop->Text, "0/6 cards in a row\nClear all cards");
     stats.CardsInARow = 6;
     Run(0.05f);
-    EXPECT_EQ(hud.Tasks->labelTop->Text, "<s>6/6 cards in a row</s>");
-    Run(1.8f);
-    EXPECT_EQ(hud.Tasks->labelTop->Text, "<s>6/6 cards in a row</s>");
-    Run(0.3f);
-    EXPECT_EQ(hud.Tasks->labelTop->Text, "Clear all cards");
+    EXPECT_EQ(hud.Tasks->labelTop->Text, "<s>6/6 cards in a row</s>\nClear all cards");
+    Run(3);
+    EXPECT_EQ(hud.Tasks->labelTop->Text, "<s>6/6 cards in a row</s>\nClear all cards") << "a met objective stays listed";
     EXPECT_FALSE(hud.Tasks->AllCompleted());
+}
+
+// Every objective's full text, with three-digit targets, fits its panel row.
+TEST_F(BoardTasksTest, EveryObjectiveTextFitsItsRow) {
+    ASSERT_TRUE(TextSystem::Init());
+    const struct {
+        const char* name;
+        int CardBoardTasks::*target;
+    } cases[] = {
+        {"cards in a row", &CardBoardTasks::CardsInARow},
+        {"ascending", &CardBoardTasks::CardsInARowAscending},
+        {"descending", &CardBoardTasks::CardsInARowDescending},
+        {"no faced cards", &CardBoardTasks::NoFacedCardsInaRow},
+        {"alternating colours", &CardBoardTasks::AlterningColorsInaRow},
+        {"minimum score", &CardBoardTasks::MinScore},
+    };
+    for (auto& c : cases) {
+        config.Tasks = CardBoardTasks{};
+        config.Tasks.*c.target = c.target == &CardBoardTasks::MinScore ? 123456 : 125;
+        stats.Score = 99999;
+        world.reset();
+        world = std::make_unique<World>();
+        Create();
+        Run(0.05f);
+        ASSERT_FALSE(hud.Tasks->Rows().empty()) << c.name;
+        TextLabel* label = hud.Tasks->Rows()[0]->label.Get();
+        Rect box = Ui::ScreenRectOf(label->Object());
+        Vec2 size = label->Transform()->Size();
+        EXPECT_TRUE(TextSystem::Measure(Ui::StyleOf(*label, size.x, size.y)).Fits) << c.name << ": " << label->Text;
+        EXPECT_GT(box.w, 0) << c.name;
+    }
+}
+
+// The board is as tall as what it lists, closed and open, and the whole board is its button.
+TEST_F(BoardTasksTest, TheBoardFitsItsObjectivesAndOpensFromAnywhereOnIt) {
+    struct Case {
+        int objectives;
+    } cases[] = {{1}, {2}};
+    for (const Case& c : cases) {
+        config.Tasks = CardBoardTasks{};
+        config.Tasks.ClearAllCards = true;
+        config.Tasks.CardsInARow = c.objectives >= 2 ? 6 : 0;
+        world.reset();
+        world = std::make_unique<World>();
+        Create();
+        Run(0.1f);
+        BoardTasks& tasks = *hud.Tasks;
+        ASSERT_EQ(static_cast<int>(tasks.Rows().size()), c.objectives);
+        Rect board = Ui::ScreenRectOf(tasks.Board->Object());
+        Rect top = Ui::ScreenRectOf(tasks.labelTop->Object());
+        EXPECT_LE(top.y + top.h, board.y + board.h) << c.objectives << ": the list inside the closed board";
+        EXPECT_GE(top.h, 40.0f * c.objectives) << c.objectives << ": a line for each objective";
+        GameObject* frame = tasks.Board->Object()->FindChild("Background");
+        ASSERT_TRUE(world->Press(frame));
+        Run(0.6f);
+        EXPECT_TRUE(tasks.isOpen) << c.objectives;
+        for (BoardTask* row : tasks.Rows()) {
+            Rect r = Ui::ScreenRectOf(row->Object());
+            Rect open = Ui::ScreenRectOf(tasks.Board->Object());
+            EXPECT_LE(r.y + r.h, open.y + open.h + 0.5f) << c.objectives << ": every row inside the open board";
+            EXPECT_GE(r.y, top.y + top.h - 0.5f) << c.objectives << ": below the list";
+        }
+    }
 }
 
 TEST_F(BoardTasksTest, NeedWaitHoldsForThreeSecondsAfterTheLastObjective) {

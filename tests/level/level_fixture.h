@@ -34,7 +34,7 @@ struct LevelHudFixture : ::testing::Test {
         Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
         Random::Seed(7);
         RegisterLevelHudTemplates();
-        CoinBonus::TotalCoinBonus = 0;
+        CoinBonus::ResetCounters();
         world = std::make_unique<World>();
         config.Score1Star = 1000;
         config.Score2Star = 2000;

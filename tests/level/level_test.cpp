@@ -10,10 +10,14 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/text.h"
+#include "engine/gfx/ui_render.h"
 #include "engine/audio/sound.h"
 #include "engine/scene/time.h"
 #include "level/autoplay.h"
 #include "level/board_tasks.h"
+#include "level/coin_bonus.h"
 #include "level/level_end_dialogs.h"
 #include "support/app_fixture.h"
 
@@ -74,6 +78,121 @@ TEST_F(LevelTest, ALevelThisBuildDoesNotShipPlaysTheLastOneAndTheSaveKeepsIt) {
         world->Advance(2.0f);
         EXPECT_EQ(Profile().SaveData.ActiveLevel, asked) << "continuing keeps the saved level";
     }
+}
+
+// A dialog's close corner lying on a heads-up button reads as that button, or hides it.
+TEST_F(LevelTest, NoDialogsCloseCornerLiesOnAHeadsUpButton) {
+    Play(4);
+    Level& level = *Level::instance;
+    GameObject* hudButtons[] = {world->Find("Canvas/hud_upright/btOptions"), world->Find("Canvas/hud_upright/btMenu")};
+    Dialog* dialogs[] = {main->formOptions.Get(),
+                         main->formQuitGame.Get(),
+                         main->formExtras.Get(),
+                         level.formMenu.Get(),
+                         level.dialogEndTurn.Get(),
+                         level.dialogLevelCompleted->Object()->GetComponent<Dialog>(),
+                         level.dialogLevelFailed->Object()->GetComponent<Dialog>(),
+                         level.dialogMistake->Object()->GetComponent<Dialog>()};
+    for (Dialog* d : dialogs) {
+        ASSERT_NE(d, nullptr);
+        Dialogs::ShowDialog(d);
+        world->Advance(1.0f);  // at rest, full size
+        Rect corner = Ui::ScreenRectOf(d->EscapeButton->Object());
+        for (GameObject* b : hudButtons) {
+            ASSERT_NE(b, nullptr);
+            Rect r = Ui::ScreenRectOf(b);
+            bool apart = corner.x + corner.w <= r.x || r.x + r.w <= corner.x || corner.y + corner.h <= r.y ||
+                         r.y + r.h <= corner.y;
+            EXPECT_TRUE(apart) << d->Object()->Name << " over " << b->Name;
+        }
+        Dialogs::CloseModals();
+    }
+}
+
+// The in-level menu hands over to the dialog it opens; the back key then returns to the game.
+TEST_F(LevelTest, TheMenuClosesWhenItOpensAnotherDialog) {
+    struct Case {
+        const char* button;
+        const char* opened;
+    } cases[] = {{"btQuit", "formQuitGame"}, {"btOptions", "formOptions"}, {nullptr, nullptr}};
+    Play(4);
+    Level& level = *Level::instance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "the back key on the menu");
+        level.Menu();
+        world->Advance(1.0f);
+        ASSERT_EQ(Dialogs::Top(), level.formMenu.Get());
+        if (c.button) {
+            world->Press(level.formMenu->Object()->FindChild("Panel")->FindChild(c.button));
+            world->Advance(1.0f);
+            ASSERT_EQ(Dialogs::Modals().size(), 1u) << "nothing left open under it";
+            EXPECT_EQ(Dialogs::Top()->Object()->Name, c.opened);
+            EXPECT_FALSE(level.formMenu->Object()->ActiveSelf());
+        }
+        Key(Key::Escape);
+        world->Advance(1.0f);
+        EXPECT_TRUE(Dialogs::Modals().empty());
+        EXPECT_FALSE(level.formMenu->Object()->ActiveSelf());
+    }
+}
+
+// Closing the options by key leaves nothing under the pointer to guard: the next click plays.
+TEST_F(LevelTest, TheFirstClickAfterClosingTheOptionsByKeyCounts) {
+    struct Case {
+        const char* name;
+        bool byKey;
+        bool clickCounts;
+    } cases[] = {
+        {"closed with the back key", true, true},
+        {"closed with the close corner: a double click must not reach the table", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = Play(4);
+        Dialog* options = main->formOptions.Get();
+        world->Press(world->Find("Canvas/hud_upright/btOptions"));
+        world->Advance(1.0f);
+        ASSERT_EQ(Dialogs::Top(), options);
+        if (c.byKey)
+            Key(Key::Escape);
+        else
+            world->Press(options->EscapeButton->Object());
+        world->AdvanceFrames(6);
+        ASSERT_TRUE(Dialogs::Modals().empty());
+        size_t stock = board.Deck.size();
+        world->Press(board.Deck.back()->Object());
+        world->Advance(1.0f);
+        EXPECT_EQ(board.Deck.size() < stock, c.clickCounts);
+    }
+}
+
+// Every objective's full text stays on its end-dialog ribbon: one line, shrunk to fit.
+TEST_F(LevelTest, EveryObjectiveTextFitsTheEndDialogRibbons) {
+    ASSERT_TRUE(TextSystem::Init());
+    Play(4);
+    Level& level = *Level::instance;
+    TextLabel* ribbons[] = {level.dialogLevelCompleted->labelObjective1.Get(), level.dialogLevelFailed->Title1.Get()};
+    for (int kind = 0; kind <= static_cast<int>(TaskType::AlternatingColors); ++kind) {
+        std::string text = Localization::Format(TaskTerm(static_cast<TaskType>(kind)) + "_full", 125, 125, 125);
+        for (TextLabel* label : ribbons) {
+            ASSERT_NE(label, nullptr);
+            label->Text = text;
+            Vec2 size = label->Transform()->Size();
+            TextMetrics m = TextSystem::Measure(Ui::StyleOf(*label, size.x, size.y));
+            EXPECT_TRUE(m.Fits) << text;
+            EXPECT_EQ(m.Lines.size(), 1u) << text;
+        }
+    }
+}
+
+// A flat quad has hard edges: on the table every world picture is a drawn one.
+TEST_F(LevelTest, TheTableDrawsNoFlatRectangles) {
+    Play(4);
+    std::vector<SpriteRenderer*> sprites;
+    for (GameObject* root : world->Roots()) root->GetComponentsInChildren(sprites);
+    ASSERT_FALSE(sprites.empty());
+    for (SpriteRenderer* s : sprites)
+        if (s->Enabled() && s->Tint.a > 0) EXPECT_FALSE(s->Sprite.empty()) << s->Object()->Path();
 }
 
 TEST_F(LevelTest, LevelOneRigsItsFirstTwoStockTurnsAndHidesTheCounter) {
@@ -196,6 +315,34 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
     EXPECT_GE(Profile().SaveData.Level(4).Stars, board.Stats.TotalStars);
 }
 
+// A star earned by the last stock card of the cash-in pays its coins after the dialog's own wait.
+TEST_F(LevelTest, TheCompletedDialogWaitsForTheCoinsOfAStarEarnedAtTheEnd) {
+    CardBoard& board = Play(4);
+    const int s2 = board.Config.Score2Star, s3 = board.Config.Score3Star;
+    board.Stats.Score = s2 + 1;
+    world->Advance(4.0f);  // two stars won and paid before the table is cleared
+    ASSERT_EQ(board.Stats.TotalStars, 2);
+    const int stock = static_cast<int>(board.Deck.size());
+    ASSERT_GE(stock, 11) << "enough stock for the cash-in to outlast the objective's wait";
+    const int base = board.Stats.Score + BoardTasks::ObjectivePoints;
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    bool rigged = false;
+    for (int frame = 0; frame < 60 * 20 && !IsOpen(Level::instance->dialogLevelCompleted.Get()); ++frame) {
+        world->Advance(1.0f / 60);
+        // Once the objective's points are in, aim the score so that the last stock card passes the third star.
+        int landed = (board.Stats.Score - base) / 50;
+        if (!rigged && board.Stats.Score >= base && stock - landed >= 2) {
+            board.Stats.Score = s3 - 50 * (stock - landed) + 25;
+            rigged = true;
+        }
+    }
+    ASSERT_TRUE(rigged);
+    ASSERT_TRUE(IsOpen(Level::instance->dialogLevelCompleted.Get()));
+    EXPECT_EQ(board.Stats.TotalStars, 3) << "the last stock card earned the third star";
+    EXPECT_FALSE(CoinBonus::AnyInFlight());
+    EXPECT_EQ(CoinBonus::LandedGold, 300) << "every star's gold is in when the dialog opens";
+}
+
 // The completed dialog saves what it records, so quitting before the map loses nothing.
 TEST_F(LevelTest, ACompletedLevelIsInTheFileBeforeThePlayerLeaves) {
     CardBoard& board = Play(4);
@@ -212,10 +359,102 @@ TEST_F(LevelTest, ACompletedLevelIsInTheFileBeforeThePlayerLeaves) {
     EXPECT_EQ(saved.playerList[0]->SaveData.ActiveLevel, 5);
 }
 
+// Every piece of an end dialog lies on its panel, with no wide empty band between or below them.
+void ExpectPanelFitsItsContent(GameObject* dialog, const char* what) {
+    GameObject* panel = dialog->FindChild("Panel");
+    ASSERT_NE(panel, nullptr) << what;
+    Rect p = Ui::ScreenRectOf(panel);
+    std::vector<std::pair<float, float>> spans;  // top and bottom of each piece
+    for (GameObject* c : panel->Children()) {
+        if (!c->ActiveSelf() || c->Name == "Close" || c->Name == "TitleRibbon") continue;
+        Rect r = Ui::ScreenRectOf(c);
+        EXPECT_GE(r.y, p.y) << what << ": " << c->Name;
+        EXPECT_LE(r.y + r.h, p.y + p.h) << what << ": " << c->Name;
+        spans.push_back({r.y, r.y + r.h});
+    }
+    std::sort(spans.begin(), spans.end());
+    float reached = p.y + 0.1f * p.h;  // below the title ribbon
+    for (auto& [top, bottom] : spans) {
+        EXPECT_LT(top - reached, 0.2f * p.h) << what << ": an empty band above a piece at " << top;
+        reached = std::max(reached, bottom);
+    }
+    EXPECT_LT(p.y + p.h - reached, 0.2f * p.h) << what << ": an empty band at the bottom";
+}
+
+TEST_F(LevelTest, TheCompletedDialogShowsWhatTheLevelEarned) {
+    struct Case {
+        int level;  // 4: one objective, 7: two
+        int ribbons;
+    } cases[] = {{4, 1}, {7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        CardBoard& board = Play(c.level);
+        while (board.Deck.size() > 5) {
+            board.Deck.front()->Object()->SetActive(false);
+            board.Deck.erase(board.Deck.begin());
+        }
+        board.Stats.Score = board.Config.Score1Star + 1;  // one star, 100 gold
+        world->Advance(4.0f);
+        for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+        formLevelCompleted& done = *Level::instance->dialogLevelCompleted.Get();
+        for (int frame = 0; frame < 60 * 20 && !IsOpen(&done); ++frame) world->Advance(1.0f / 60);
+        ASSERT_TRUE(IsOpen(&done));
+        world->Advance(1.0f);
+        EXPECT_EQ(done.labelScore->Text, std::to_string(board.Stats.Score));
+        EXPECT_EQ(done.labelStockBonus->Text, "+250") << "5 stock cards at 50";
+        EXPECT_EQ(done.labelGold->Text, "+" + std::to_string(100 * board.Stats.TotalStars));
+        EXPECT_EQ(done.Objective2->Object()->ActiveSelf(), c.ribbons == 2);
+        ExpectPanelFitsItsContent(done.Object(), "completed");
+    }
+}
+
+// The failed dialog says why the level was lost.
+TEST_F(LevelTest, TheFailedDialogTellsWhyTheLevelWasLost) {
+    struct Case {
+        const char* name;
+        int level;
+        void (*lose)(LevelTest&, CardBoard&);
+        const char* term;
+    } cases[] = {
+        {"the turn was ended", 2, [](LevelTest&, CardBoard&) { Level::instance->EndTurnNow(); }, "failed_stock"},
+        {"the table was cleared with the minimum score not reached", 5,
+         [](LevelTest& t, CardBoard& b) {
+             // Every round of it.
+             for (int round = 0; round < 5 && Level::instance->Playing; ++round) {
+                 for (Card* card : std::vector<Card*>(b.Mesa)) card->Kill(false);
+                 t.world->Advance(4.0f);
+             }
+         },
+         "failed_objective"},
+        {"a mistake on a no-mistakes level", 7,
+         [](LevelTest& t, CardBoard& b) {
+             Card* top = b.CartaDeckVirado();
+             for (Card* c : b.Mesa)
+                 if (top && c->Info->Flipped && !c->HasCardOnTop && !top->CombinaCom(*c)) {
+                     t.world->Press(c->Object());
+                     break;
+                 }
+             t.world->Advance(1.0f);
+             Level::instance->dialogMistake->Ok();
+         },
+         "failed_mistake"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = Play(c.level);
+        c.lose(*this, board);
+        world->Advance(2.0f);
+        formLevelFailed& failed = *Level::instance->dialogLevelFailed.Get();
+        ASSERT_TRUE(IsOpen(&failed));
+        EXPECT_EQ(failed.labelReason->Text, Localization::Get(c.term));
+        ExpectPanelFitsItsContent(failed.Object(), c.name);
+    }
+}
+
 TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
     CardBoard& board = Play(2);
     board.Stats.Score = 777;
-    Level::instance->EndTurn();
+    Level::instance->EndTurnNow();  // asking first is tested on its own
     world->Advance(1.0f);
     ASSERT_TRUE(IsOpen(Level::instance->dialogLevelFailed.Get()));
     EXPECT_TRUE(Sound::WasPlayed("Level Failed Jingle"));
@@ -226,6 +465,50 @@ TEST_F(LevelTest, EndTurnFailsAndRetryReloadsTheSameLevelFresh) {
     EXPECT_EQ(CardBoard::instance->Stats.Score, 0) << "fresh statistics";
     EXPECT_FALSE(Dialogs::IsThereAnyVisible());
     EXPECT_FALSE(Profile().SaveData.Level(2).Completed);
+}
+
+// The end-turn button asks first while a table card still fits the face-up pile.
+TEST_F(LevelTest, EndTurnAsksFirstOnlyWhileACardCanStillBePlayed) {
+    struct Case {
+        const char* name;
+        bool fits;            // one free face-up card is made to fit the face-up pile
+        bool confirm;         // the player then ends the turn anyway (else keeps playing)
+        bool failed;
+    } cases[] = {
+        {"nothing fits: the level ends at once", false, false, true},
+        {"a card fits, the player keeps playing", true, false, false},
+        {"a card fits, the player ends the turn anyway", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = Play(2);
+        Card* top = board.CartaDeckVirado();
+        ASSERT_NE(top, nullptr);
+        // Every table card a rank no neighbour of the top card, then maybe one free card that fits.
+        int far = (top->Info->CardNumber + 5) % 13 + 1;
+        for (Card* card : board.Mesa) card->SetCardNumber(far);
+        if (c.fits) {
+            for (Card* card : board.Mesa)
+                if (card->Info->Flipped && !card->HasCardOnTop && card->Obstacle().empty()) {
+                    card->SetCardNumber(top->Info->CardNumber % 13 + 1);
+                    break;
+                }
+        }
+        Level& level = *Level::instance;
+        EXPECT_EQ(level.CanPlayFromTable(), c.fits);
+        level.EndTurn();
+        world->Advance(1.0f);
+        if (c.fits) {
+            ASSERT_TRUE(IsOpen(level.dialogEndTurn.Get()));
+            EXPECT_FALSE(IsOpen(level.dialogLevelFailed.Get())) << "nothing is lost before the answer";
+            EXPECT_TRUE(level.Playing);
+            world->Press(level.dialogEndTurn->Object()->FindChild("Panel")->FindChild(c.confirm ? "btEndTurn" : "btKeepPlaying"));
+            world->Advance(1.0f);
+            EXPECT_FALSE(IsOpen(level.dialogEndTurn.Get()));
+        }
+        EXPECT_EQ(IsOpen(level.dialogLevelFailed.Get()), c.failed);
+        EXPECT_EQ(level.Playing, !c.failed);
+    }
 }
 
 TEST_F(LevelTest, TheFailedDialogShowsEachObjectiveWithItsRibbon) {
@@ -240,7 +523,7 @@ TEST_F(LevelTest, TheFailedDialogShowsEachObjectiveWithItsRibbon) {
         CardBoard& board = Play(c.level);
         board.Stats.Score = c.score;
         world->Advance(0.1f);
-        Level::instance->EndTurn();
+        Level::instance->EndTurnNow();
         world->Advance(0.5f);
         formLevelFailed& failed = *Level::instance->dialogLevelFailed.Get();
         EXPECT_EQ(failed.Objective1Sprite->Sprite, c.firstMet ? "ribbon_task" : "ribbon_task_failed") << c.level;

@@ -77,11 +77,14 @@ TEST_F(ScoreComboTest, OneJumpEarnsEveryStarPassedEachPayingFiveCoins) {
     for (const char* g : {"1Star", "2Star", "3Star"}) EXPECT_EQ(Plays(g), 2) << g;
     EXPECT_TRUE(Debug::HasLine("3 Stars"));
     EXPECT_EQ(CoinBonus::TotalCoinBonus, 0);  // the gold leaves with the second bounce
+    EXPECT_TRUE(CoinBonus::AnyInFlight()) << "but it is promised from the start, for whoever waits for coins";
     Run(0.85f);
     EXPECT_EQ(CoinBonus::TotalCoinBonus, 15);
     Run(3);
     EXPECT_EQ(CoinBonus::TotalCoinBonus, 0);
     EXPECT_EQ(purse.Gold, 300);
+    EXPECT_EQ(CoinBonus::LandedGold, 300);
+    EXPECT_FALSE(CoinBonus::AnyInFlight());
     EXPECT_EQ(Plays("sfx-coins"), 15);
     for (Image* star : {hud.Score->Star1.Get(), hud.Score->Star2.Get(), hud.Score->Star3.Get()})
         EXPECT_EQ(star->Sprite, ScoreCombo::EarnedStar);
@@ -92,6 +95,30 @@ TEST_F(ScoreComboTest, OneJumpEarnsEveryStarPassedEachPayingFiveCoins) {
     Run(2);
     EXPECT_EQ(stats.TotalStars, 3);
     EXPECT_EQ(purse.Gold, 300);
+}
+
+// A promise that can no longer be kept must not keep anyone waiting for it.
+TEST_F(ScoreComboTest, APromisedPaymentStopsCountingWhenItsOwnerGoesOrANewLevelStarts) {
+    Build();
+    struct Case {
+        const char* name;
+        void (*drop)(World&, GameObject* owner);
+    } cases[] = {
+        {"the owner is destroyed", [](World& w, GameObject* owner) { w.Destroy(owner); }},
+        {"a new level resets the counters", [](World&, GameObject*) { CoinBonus::ResetCounters(); }},
+    };
+    for (const Case& c : cases) {
+        GameObject* created = world->CreateObject("Owner");
+        ObjectRef owner = created->Ref();
+        CoinBonus::SpawnLater(0.5f, 100, {}, created);
+        EXPECT_TRUE(CoinBonus::AnyInFlight()) << c.name;
+        c.drop(*world, created);
+        Run(0.1f);
+        EXPECT_EQ(CoinBonus::PendingPayments, 0) << c.name;
+        if (GameObject* o = owner.Get()) world->Destroy(o);
+        Run(3);
+        EXPECT_EQ(CoinBonus::PendingPayments, 0) << c.name << ": an old promise does not count twice";
+    }
 }
 
 TEST_F(ScoreComboTest, CoinsPayTheirShareAndLandOneAfterAnother) {
@@ -153,25 +180,28 @@ TEST_F(ScoreComboTest, FlyingTextsMoveOnWholeUnits) {
     }
 }
 
-TEST_F(ScoreComboTest, TheShownScoreChasesTheRealOneAndNeverGoesDown) {
+// What the bar shows settles on the counters, up after a play and down after an undo; stars won stay won.
+TEST_F(ScoreComboTest, TheShownScoreFollowsTheRealOneBothWays) {
     Build();
-    stats.Score = 500;
-    float last = 0;
-    for (int i = 0; i < 120; ++i) {
-        Run(1.0f / 60);
-        EXPECT_GE(hud.Score->ScoreAnim, last);
-        last = hud.Score->ScoreAnim;
+    const struct {
+        int score;
+        const char* shown;
+        int stars;
+    } steps[] = {{500, "500", 0}, {1500, "1500", 1}, {300, "300", 1}, {800, "800", 1}, {0, "0", 1}};
+    for (auto& s : steps) {
+        float before = hud.Score->ScoreAnim;
+        stats.Score = s.score;
+        Run(0.1f);
+        if (static_cast<float>(s.score) != before) {
+            EXPECT_EQ(hud.Score->ScoreAnim < before, static_cast<float>(s.score) < before) << s.score << " moves its way";
+        }
+        Run(2);
+        EXPECT_EQ(hud.Score->ScoreLabel->Text, s.shown) << s.score;
+        EXPECT_NEAR(hud.Score->ScoreFill->Size().x, ScoreCombo::ScoreBarWidthFor(s.score, 1000, 2000, 3000), 0.5f)
+            << s.score;
+        EXPECT_EQ(stats.TotalStars, s.stars) << s.score;
     }
-    EXPECT_NEAR(hud.Score->ScoreAnim, 500, 1);
-    EXPECT_EQ(hud.Score->ScoreLabel->Text, "500");
-    // An undo lowers the real score: the shown one waits where it is.
-    stats.Score = 300;
-    Run(1);
-    EXPECT_EQ(hud.Score->ScoreLabel->Text, "500");
-    EXPECT_GE(hud.Score->ScoreAnim, last);
-    stats.Score = 800;
-    Run(2);
-    EXPECT_EQ(hud.Score->ScoreLabel->Text, "800");
+    EXPECT_EQ(hud.Score->Star1->Sprite, ScoreCombo::EarnedStar);
 }
 
 TEST_F(ScoreComboTest, ComboBarLabelAndBestMarker) {
