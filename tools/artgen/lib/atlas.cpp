@@ -19,6 +19,7 @@ std::vector<Recipe> AllRecipes() {
     AddCardRecipes(out);
     AddCharacterRecipes(out);
     AddItemRecipes(out);
+    AddEffectRecipes(out);
     AddUiRecipes(out);
     AddBackgroundRecipes(out);
     return out;
