@@ -70,13 +70,20 @@ void Fireball(cairo_t* cr, double w, double h) {
     const struct {
         double Spread, Reach;
         Rgb C;
-    } layers[] = {{1.25, 0.92, Hex(0xe8381e)}, {1.0, 0.7, Pal::Marigold}, {0.7, 0.48, Pal::Gold}};
+    } layers[] = {{1.05, 0.62, Hex(0xe8381e)}, {0.85, 0.52, Pal::Marigold}, {0.6, 0.4, Pal::Gold}};
     for (const auto& l : layers) {
-        const double tip = cx - w * l.Reach, s = r * l.Spread;
+        const double tip = cx - w * l.Reach, s = r * l.Spread, len = cx - tip;
+        // Three tapering licks trail behind the ball; the middle one is the longest.
+        const double topX = tip + len * 0.3, topY = cy - s * 0.55, botX = tip + len * 0.24, botY = cy + s * 0.5;
+        const double notch = cx - len * 0.5;
         cairo_new_path(cr);
         cairo_move_to(cr, cx, cy - s);
-        cairo_curve_to(cr, cx - w * 0.2, cy - s * 1.05, tip + w * 0.18, cy - s * 0.2, tip, cy - s * 0.1);
-        cairo_curve_to(cr, tip + w * 0.14, cy + s * 0.25, cx - w * 0.22, cy + s * 1.05, cx, cy + s);
+        cairo_curve_to(cr, cx - len * 0.3, cy - s * 1.02, topX + len * 0.25, topY - s * 0.3, topX, topY);
+        cairo_curve_to(cr, topX + len * 0.15, topY + s * 0.1, notch, cy - s * 0.3, notch, cy - s * 0.22);
+        cairo_curve_to(cr, notch - len * 0.15, cy - s * 0.2, tip + len * 0.2, cy - s * 0.15, tip, cy + s * 0.02);
+        cairo_curve_to(cr, tip + len * 0.2, cy + s * 0.18, notch - len * 0.15, cy + s * 0.22, notch, cy + s * 0.22);
+        cairo_curve_to(cr, notch, cy + s * 0.3, botX + len * 0.15, botY - s * 0.1, botX, botY);
+        cairo_curve_to(cr, botX + len * 0.25, botY + s * 0.3, cx - len * 0.3, cy + s * 1.02, cx, cy + s);
         cairo_close_path(cr);
         cairo_pattern_t* p = cairo_pattern_create_linear(tip, 0, cx, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, l.C.R, l.C.G, l.C.B, 0);
@@ -86,14 +93,14 @@ void Fireball(cairo_t* cr, double w, double h) {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
-    cairo_arc(cr, cx, cy, r * 1.18, 0, Tau);
-    RadialFill(cr, cx, cy, r * 1.18, {{0, Pal::Marigold, 1}, {0.8, Hex(0xe8381e), 1}, {1, Hex(0xb01030), 0.9}});
+    cairo_arc(cr, cx, cy, r * 1.1, 0, Tau);
+    RadialFill(cr, cx, cy, r * 1.1, {{0, Pal::Marigold, 1}, {0.85, Hex(0xe8381e), 1}, {1, Hex(0xb01030), 0.8}});
     cairo_arc(cr, cx + r * 0.12, cy, r * 0.9, 0, Tau);
     RadialFill(cr, cx + r * 0.2, cy - r * 0.1, r * 0.9,
                {{0, Pal::White, 1}, {0.35, Hex(0xfff4c0), 1}, {0.75, Pal::Gold, 1}, {1, Pal::Marigold, 1}});
     Rng rng(31);
     for (int i = 0; i < 6; ++i) {
-        const double x = rng.Uniform(w * 0.08, cx - r), y = cy + rng.Uniform(-r * 0.9, r * 0.9);
+        const double x = rng.Uniform(w * 0.06, cx - r), y = cy + rng.Uniform(-r * 0.9, r * 0.9);
         cairo_arc(cr, x, y, rng.Uniform(1.2, 2.6), 0, Tau);
         Colour(cr, Pal::Gold, 0.9);
         cairo_fill(cr);

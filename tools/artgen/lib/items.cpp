@@ -639,11 +639,11 @@ void RockShow(cairo_t* cr, double w, double h, int frame) {
     const double sink = h * (frame == 1 ? 0.55 : frame == 2 ? 0.22 : 0.0);
     RockPile(cr, w, h, sink);
     Rng rng(300 + frame);
-    const double dustY = frame == 3 ? h * 0.9 : std::min(h * 0.92, h * 0.3 + sink + 90);
+    const double dustY = frame == 3 ? h * 0.92 : std::min(h * 0.9, h * 0.3 + sink + 90);
     for (int i = 0; i < 5; ++i)
-        Puff(cr, w * (0.1 + i * 0.2), dustY + rng.Uniform(-10, 10), 46 - frame * 6, Hex(0xd9c29a), 0.75 - frame * 0.12,
+        Puff(cr, w * (0.1 + i * 0.2), dustY + rng.Uniform(-10, 10), 60 - frame * 10, Hex(0xcdb189), 0.95 - frame * 0.15,
              40 + frame * 5 + i, 7);
-    for (int i = 0; i < 6 - frame; ++i) {
+    for (int i = 0; i < (3 - frame) * 3; ++i) {
         const double x = rng.Uniform(20, w - 20), y = dustY - rng.Uniform(30, 110);
         cairo_save(cr);
         cairo_translate(cr, x, y);
@@ -710,29 +710,29 @@ void Padlock(cairo_t* cr, double cx, double cy, double s) {
 // Roots gripping a card; withered ones are greyed, broken and shed curled leaves.
 void Root(cairo_t* cr, double w, double h, bool withered) {
     Rng rng(4242);
-    const Rgb dark = withered ? Hex(0x3a3028) : Hex(0x3a2212), mid = withered ? Hex(0x8a7a66) : Hex(0x8a5a2e),
-              light = withered ? Hex(0xb0a48e) : Hex(0xb88450);
+    const Rgb dark = withered ? Hex(0x3a2c22) : Hex(0x3a2212), mid = withered ? Hex(0x7a6450) : Hex(0x8a5a2e),
+              light = withered ? Hex(0x9a8670) : Hex(0xb88450);
     struct Vine {
         std::vector<std::pair<double, double>> Pts;
         double Width;
     };
     std::vector<Vine> vines;
     // Spread the vines' starts over the width, alternating from the top and the bottom edge.
-    for (int v = 0; v < 6; ++v) {
-        Vine vine{{}, 20.0 - (v % 3) * 4};
+    for (int v = 0; v < 5; ++v) {
+        Vine vine{{}, 18.0 - (v % 3) * 4};
         const bool fromTop = v % 2 == 0;
-        double x = w * (v + 0.5) / 6 + rng.Uniform(-14, 14);
+        double x = w * (v + 0.5) / 5 + rng.Uniform(-12, 12);
         for (int i = 0; i <= 6; ++i) {
             const double y = fromTop ? -12 + i * (h + 24) / 6 : h + 12 - i * (h + 24) / 6;
             vine.Pts.emplace_back(x, y);
-            x = std::clamp(x + rng.Uniform(-70, 70), 8.0, w - 8);
+            x = std::clamp(x + rng.Uniform(-50, 50), 8.0, w - 8);
         }
         vines.push_back(vine);
     }
-    // Two wrap across the card.
-    for (int v = 0; v < 2; ++v) {
-        Vine vine{{}, 14};
-        double y = h * (0.3 + v * 0.42) + rng.Uniform(-20, 20);
+    // One wraps across the card.
+    for (int v = 0; v < 1; ++v) {
+        Vine vine{{}, 12};
+        double y = h * 0.62 + rng.Uniform(-20, 20);
         for (int i = 0; i <= 5; ++i) {
             vine.Pts.emplace_back(-12 + i * (w + 24) / 5, y);
             y += rng.Uniform(-34, 34);
@@ -772,7 +772,7 @@ void Root(cairo_t* cr, double w, double h, bool withered) {
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
         // Rootlets branching off each bend.
-        for (size_t i = 1; i + 1 < vine.Pts.size(); ++i) {
+        for (size_t i = 1; i + 1 < vine.Pts.size(); i += 2) {
             const auto& [x, y] = vine.Pts[i];
             const double a = rng.Uniform(0, Tau), len = rng.Uniform(18, 34);
             cairo_new_path(cr);
@@ -786,7 +786,7 @@ void Root(cairo_t* cr, double w, double h, bool withered) {
             Colour(cr, mid);
             cairo_set_line_width(cr, 2.5);
             cairo_stroke(cr);
-            if (!withered && i % 2) {
+            if (!withered) {
                 Leaf(cr, x, y, rng.Uniform(18, 26), a + 1.4, i % 4 == 1 ? Hex(0x4f9a3c) : Hex(0x2f7a2c));
             } else if (withered) {
                 Leaf(cr, x + rng.Uniform(-20, 20), y + rng.Uniform(0, 30), rng.Uniform(12, 18), rng.Uniform(0, Tau),
