@@ -49,6 +49,7 @@ std::vector<Placement> Pack(const std::vector<Recipe>& recipes, int& pageCount);
 struct GenerateOptions {
     std::string OutDir;
     std::string ContactSheet;  // empty: none
+    std::vector<std::string> SheetOnly;  // name prefixes the sheet keeps; empty: every picture
     int Threads = 2;
 };
 

@@ -641,8 +641,8 @@ void RockShow(cairo_t* cr, double w, double h, int frame) {
     Rng rng(300 + frame);
     const double dustY = frame == 3 ? h * 0.92 : std::min(h * 0.9, h * 0.3 + sink + 90);
     for (int i = 0; i < 5; ++i)
-        Puff(cr, w * (0.1 + i * 0.2), dustY + rng.Uniform(-10, 10), 60 - frame * 10, Hex(0xcdb189), 0.95 - frame * 0.15,
-             40 + frame * 5 + i, 7);
+        Puff(cr, w * (0.1 + i * 0.2), dustY + rng.Uniform(-10, 10), frame == 3 ? 46 : 60 - frame * 6, Hex(0xcdb189),
+             frame == 3 ? 0.45 : 1.0 - frame * 0.12, 40 + frame * 5 + i, 7);
     for (int i = 0; i < (3 - frame) * 3; ++i) {
         const double x = rng.Uniform(20, w - 20), y = dustY - rng.Uniform(30, 110);
         cairo_save(cr);
@@ -757,7 +757,8 @@ void Root(cairo_t* cr, double w, double h, bool withered) {
     for (const Vine& vine : vines) {
         if (withered) {
             // Broken into pieces with gaps.
-            const double dashes[] = {rng.Uniform(70, 110), rng.Uniform(14, 24), rng.Uniform(40, 80), rng.Uniform(12, 20)};
+            const double dashes[] = {rng.Uniform(70, 110), rng.Uniform(14, 24), rng.Uniform(40, 80),
+                                     rng.Uniform(12, 20)};
             cairo_set_dash(cr, dashes, 4, rng.Uniform(0, 60));
         }
         trace(cr, vine.Pts);
@@ -796,7 +797,8 @@ void Root(cairo_t* cr, double w, double h, bool withered) {
     }
     if (!withered) {
         // A few marigolds caught in the roots.
-        for (const auto& [fx, fy] : {std::pair{w * 0.24, h * 0.2}, std::pair{w * 0.78, h * 0.56}, std::pair{w * 0.3, h * 0.82}})
+        for (const auto& [fx, fy] :
+             {std::pair{w * 0.24, h * 0.2}, std::pair{w * 0.78, h * 0.56}, std::pair{w * 0.3, h * 0.82}})
             Marigold(cr, fx, fy, 13, Pal::Marigold);
     } else {
         for (int i = 0; i < 30; ++i) {
