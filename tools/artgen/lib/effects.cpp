@@ -631,6 +631,57 @@ void TeslaCoil(cairo_t* cr, double w, double h) {
 
 }  // namespace
 
+void Bonfire(cairo_t* cr, double w, double h) {
+    const double base = h - 14;
+    Glow(cr, w / 2, base - h * 0.35, h * 0.5, Pal::Marigold, 0.5);
+    const struct {
+        double Dx, Width, Height, Sway;
+        Rgb Top, Bottom;
+    } tongues[] = {
+        {-0.24, 0.34, 0.5, -0.06, Hex(0xff5a1a), Hex(0xc0102e)}, {0.24, 0.34, 0.46, 0.07, Hex(0xff5a1a), Hex(0xc0102e)},
+        {0.0, 0.5, 0.86, 0.05, Hex(0xff5a1a), Hex(0xc0102e)},    {-0.14, 0.32, 0.5, -0.05, Pal::Gold, Hex(0xff6a1a)},
+        {0.14, 0.32, 0.56, 0.06, Pal::Gold, Hex(0xff6a1a)},      {0.0, 0.3, 0.4, -0.03, Hex(0xfff4c0), Pal::Gold},
+    };
+    for (const auto& t : tongues) {
+        const double cx = w / 2 + t.Dx * w, fh = t.Height * h, sway = t.Sway * w;
+        Tongue(cr, cx, base, t.Width * w, fh, sway);
+        cairo_path_t* path = cairo_copy_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, base - fh, 0, base);
+        cairo_pattern_add_color_stop_rgb(p, 0, t.Top.R, t.Top.G, t.Top.B);
+        cairo_pattern_add_color_stop_rgb(p, 1, t.Bottom.R, t.Bottom.G, t.Bottom.B);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        Tongue(cr, cx + sway * 0.2, base, t.Width * w * 0.5, fh * 0.7, sway * 0.6);
+        Colour(cr, Lighten(t.Top, 0.35), 0.45);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_append_path(cr, path);
+        Colour(cr, Darken(t.Bottom, 0.35), 0.55);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_path_destroy(path);
+    }
+    // Glowing coals along the base.
+    Rng rng(261);
+    for (int i = 0; i < 6; ++i) {
+        const double x = w / 2 + (i - 2.5) * w * 0.12, y = base + rng.Uniform(-2, 4);
+        Ellipse(cr, x, y, w * 0.08, 9);
+        FillVertical(cr, y - 9, y + 9, Pal::Gold, 1, Hex(0x8a0a20), 1);
+        Ellipse(cr, x, y, w * 0.08, 9);
+        Colour(cr, Hex(0x5a0614), 0.7);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; i < 7; ++i) {
+        const double x = w / 2 + rng.Uniform(-w * 0.3, w * 0.3), y = base - rng.Uniform(h * 0.5, h * 0.85);
+        Glow(cr, x, y, 8, Pal::Marigold, 0.6);
+        cairo_arc(cr, x, y, rng.Uniform(1.5, 3), 0, Tau);
+        Colour(cr, Hex(0xfff0a0));
+        cairo_fill(cr);
+    }
+}
+
 void Puff(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha, std::uint64_t seed, int blobs) {
     Rng rng(seed);
     for (int i = 0; i < blobs; ++i) {

@@ -958,11 +958,8 @@ void AddItemRecipes(std::vector<Recipe>& out) {
                        cairo_restore(cr);
                        Padlock(cr, w / 2.0, h / 2.0 - 4, 1.3);
                    }});
-    out.push_back({"fire", 240, 260, 2, 0.5, 1.0, {}, false, [](cairo_t* cr, int w, int h) {
-                       Flame(cr, w / 2.0 - 36, h - 20, 70, 120);
-                       Flame(cr, w / 2.0 + 36, h - 20, 70, 110);
-                       Flame(cr, w / 2.0, h - 12, 110, 190);
-                   }});
+    out.push_back(
+        {"fire", 240, 260, 2, 0.5, 1.0, {}, false, [](cairo_t* cr, int w, int h) { Bonfire(cr, w, h); }});
 }
 
 }  // namespace lh::art

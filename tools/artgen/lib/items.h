@@ -13,6 +13,8 @@ void FillMetal(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb base
 // A four-point twinkle with a glow.
 void Sparkle(cairo_t* cr, double x, double y, double r, Rgb c = Pal::White);
 
+// A standing fire in the style of the burning-card frames, its base on the bottom edge.
+void Bonfire(cairo_t* cr, double w, double h);
 // A soft cloud of overlapping round blobs inside radius r (smoke, dust).
 void Puff(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha, std::uint64_t seed, int blobs);
 
