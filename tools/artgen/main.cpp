@@ -1,4 +1,4 @@
-// lh_artgen OUTDIR [--contact-sheet FILE] [--threads N]: draws the game's atlas into OUTDIR.
+// lh_artgen OUTDIR [--contact-sheet FILE [--sheet-only PREFIX]...] [--threads N]: draws the game's atlas into OUTDIR.
 #include "lib/atlas.h"
 
 #include <cairo.h>
@@ -12,21 +12,24 @@ int main(int argc, char** argv) {
     lh::art::GenerateOptions options;
     options.Threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     if (options.Threads > 8) options.Threads = 8;
+    const char* usage = "usage: lh_artgen OUTDIR [--contact-sheet FILE [--sheet-only PREFIX]...] [--threads N]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--contact-sheet" && i + 1 < argc) {
             options.ContactSheet = argv[++i];
+        } else if (arg == "--sheet-only" && i + 1 < argc) {
+            options.SheetOnly.emplace_back(argv[++i]);
         } else if (arg == "--threads" && i + 1 < argc) {
             options.Threads = std::atoi(argv[++i]);
         } else if (!arg.empty() && arg[0] != '-' && options.OutDir.empty()) {
             options.OutDir = arg;
         } else {
-            std::fprintf(stderr, "usage: lh_artgen OUTDIR [--contact-sheet FILE] [--threads N]\n");
+            std::fputs(usage, stderr);
             return 2;
         }
     }
     if (options.OutDir.empty()) {
-        std::fprintf(stderr, "usage: lh_artgen OUTDIR [--contact-sheet FILE] [--threads N]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     std::string error;

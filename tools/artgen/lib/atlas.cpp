@@ -19,6 +19,7 @@ std::vector<Recipe> AllRecipes() {
     AddCardRecipes(out);
     AddCharacterRecipes(out);
     AddItemRecipes(out);
+    AddEffectRecipes(out);
     AddUiRecipes(out);
     AddBackgroundRecipes(out);
     return out;
@@ -82,8 +83,18 @@ int PageHeight(const std::vector<Recipe>& recipes, const std::vector<Placement>&
     return std::min(PageHeightLimit, (h + 3) / 4 * 4);
 }
 
-void ContactSheet(const std::vector<Recipe>& recipes, const std::vector<cairo_surface_t*>& pictures,
-                  const std::string& file) {
+void ContactSheet(const std::vector<Recipe>& allRecipes, const std::vector<cairo_surface_t*>& allPictures,
+                  const std::string& file, const std::vector<std::string>& only) {
+    std::vector<Recipe> recipes;
+    std::vector<cairo_surface_t*> pictures;
+    for (size_t i = 0; i < allRecipes.size(); ++i) {
+        const std::string& n = allRecipes[i].Name;
+        const auto starts = [&](const std::string& prefix) { return n.rfind(prefix, 0) == 0; };
+        if (only.empty() || std::any_of(only.begin(), only.end(), starts)) {
+            recipes.push_back(allRecipes[i]);
+            pictures.push_back(allPictures[i]);
+        }
+    }
     const int cellW = 260, cellH = 300, cols = 12;
     const int rows = static_cast<int>((recipes.size() + cols - 1) / cols);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cellW, rows * cellH);
@@ -218,7 +229,7 @@ bool Generate(const GenerateOptions& options, std::string& error) {
         f << txt.str();
         if (!f) writeFailed = true;
     }
-    if (!options.ContactSheet.empty()) ContactSheet(recipes, pictures, options.ContactSheet);
+    if (!options.ContactSheet.empty()) ContactSheet(recipes, pictures, options.ContactSheet, options.SheetOnly);
     for (cairo_surface_t* s : pictures) cairo_surface_destroy(s);
     for (cairo_surface_t* s : pages) cairo_surface_destroy(s);
     if (writeFailed) {

@@ -30,6 +30,7 @@ void AddCharacterRecipes(std::vector<Recipe>& out);
 void AddItemRecipes(std::vector<Recipe>& out);
 void AddBackgroundRecipes(std::vector<Recipe>& out);
 void AddUiRecipes(std::vector<Recipe>& out);
+void AddEffectRecipes(std::vector<Recipe>& out);
 std::vector<Recipe> AllRecipes();
 
 inline constexpr int PageSize = 4096;
@@ -48,6 +49,7 @@ std::vector<Placement> Pack(const std::vector<Recipe>& recipes, int& pageCount);
 struct GenerateOptions {
     std::string OutDir;
     std::string ContactSheet;  // empty: none
+    std::vector<std::string> SheetOnly;  // name prefixes the sheet keeps; empty: every picture
     int Threads = 2;
 };
 

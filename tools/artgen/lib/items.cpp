@@ -1,24 +1,30 @@
 // Special-card items, obstacle pictures and the flame.
+#include "lib/items.h"
+
 #include "lib/atlas.h"
 #include "lib/motifs.h"
 #include "lib/names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace lh::art {
 
 namespace {
 constexpr double Tau = 6.283185307179586;
+}  // namespace
 
-void Outline(cairo_t* cr, Rgb c, double width = 3) {
+void Outline(cairo_t* cr, Rgb c, double width) {
     Colour(cr, Darken(c, 0.6));
     cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
 }
 
-void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb a, Rgb b, bool preserve = true) {
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb a, Rgb b, bool preserve) {
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
     cairo_pattern_add_color_stop_rgb(p, 0, a.R, a.G, a.B);
     cairo_pattern_add_color_stop_rgb(p, 1, b.R, b.G, b.B);
@@ -43,12 +49,14 @@ void FillMetal(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb base
     cairo_pattern_destroy(p);
 }
 
-void Sparkle(cairo_t* cr, double x, double y, double r, Rgb c = Pal::White) {
+void Sparkle(cairo_t* cr, double x, double y, double r, Rgb c) {
     Glow(cr, x, y, r * 1.6, c, 0.5);
     StarPath(cr, x, y, r, r * 0.22, 4);
     Colour(cr, c);
     cairo_fill(cr);
 }
+
+namespace {
 
 void GoldCoin(cairo_t* cr, double cx, double cy, double r) {
     Shadow(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, r, 0, Tau); }, 0, r * 0.06, r * 0.12, 0.45);
@@ -565,6 +573,27 @@ void Boulder(cairo_t* cr, double cx, double cy, double rx, double ry, std::uint6
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
+    // Faceted planes: lit top-left, shaded bottom-right.
+    cairo_save(cr);
+    path(cr);
+    cairo_clip(cr);
+    const double ix = cx + rx * 0.08, iy = cy - ry * 0.1;
+    for (const auto& [from, to, light] : {std::tuple{5, 9, true}, std::tuple{0, 3, false}, std::tuple{3, 5, false}}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, ix, iy);
+        for (int i = from; i <= to; ++i) cairo_line_to(cr, pts[i % 10].first, pts[i % 10].second);
+        cairo_close_path(cr);
+        Colour(cr, light ? Pal::White : Hex(0x1a1424), light ? 0.16 : 0.14);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 16; ++i) {
+        const double a = rng.Uniform(0, Tau), d = rng.Uniform(0, 0.75);
+        cairo_arc(cr, cx + std::cos(a) * rx * d, cy + std::sin(a) * ry * d, rng.Uniform(1.2, 3), 0, Tau);
+        Colour(cr, i % 3 ? Hex(0x3a3444) : Hex(0xe8e0ec), 0.45);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    path(cr);
     Outline(cr, Hex(0x4a4458), 3);
     // Cracks and a cap of moss.
     cairo_new_path(cr);
@@ -574,16 +603,62 @@ void Boulder(cairo_t* cr, double cx, double cy, double rx, double ry, std::uint6
         x += rng.Uniform(-rx * 0.2, rx * 0.2);
         y += ry * 0.25;
         cairo_line_to(cr, x, y);
+        if (i == 1) {
+            cairo_rel_line_to(cr, rx * 0.22, ry * 0.1);
+            cairo_move_to(cr, x, y);
+        }
     }
     Colour(cr, Hex(0x2a2430), 0.8);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    for (int i = 0; i < 7; ++i) {
-        const double a = Tau * 0.62 + i * 0.12;
-        cairo_arc(cr, cx + std::cos(a) * rx * 0.8, cy + std::sin(a) * ry * 0.8, rx * 0.12, 0, Tau);
+    for (int pass = 0; pass < 2; ++pass) {
+        Rng moss(seed + 7);
+        for (int i = 0; i < 9; ++i) {
+            const double a = Tau * 0.6 + i * 0.1 + moss.Uniform(-0.03, 0.03);
+            const double r = rx * moss.Uniform(0.08, 0.14), k = moss.Uniform(0.76, 0.86);
+            cairo_arc(cr, cx + std::cos(a) * rx * k, cy + std::sin(a) * ry * k - (pass ? r * 0.3 : 0),
+                      pass ? r * 0.55 : r, 0, Tau);
+            cairo_new_sub_path(cr);
+        }
+        Colour(cr, pass ? Hex(0x86c95a) : Hex(0x3f8a34), pass ? 0.8 : 0.95);
+        cairo_fill(cr);
     }
-    Colour(cr, Hex(0x4f9a3c), 0.85);
-    cairo_fill(cr);
+}
+
+// The two-boulder pile of a fresh rock, lowered by `sink` pixels (clipped by the card).
+void RockPile(cairo_t* cr, double w, double h, double sink) {
+    Boulder(cr, w * 0.5, h * 0.3 + sink, 80, 66, 21);
+    Boulder(cr, w * 0.5, h * 0.66 + sink, 104, 90, 22);
+}
+
+// A frame of the rock bursting up through the card: dust, chips and the pile rising.
+void RockShow(cairo_t* cr, double w, double h, int frame) {
+    cairo_save(cr);
+    CardOutline(cr, w, h);
+    cairo_clip(cr);
+    const double sink = h * (frame == 1 ? 0.55 : frame == 2 ? 0.22 : 0.0);
+    RockPile(cr, w, h, sink);
+    Rng rng(300 + frame);
+    const double dustY = frame == 3 ? h * 0.92 : std::min(h * 0.9, h * 0.3 + sink + 90);
+    for (int i = 0; i < 5; ++i)
+        Puff(cr, w * (0.1 + i * 0.2), dustY + rng.Uniform(-10, 10), frame == 3 ? 46 : 60 - frame * 6, Hex(0xcdb189),
+             frame == 3 ? 0.45 : 1.0 - frame * 0.12, 40 + frame * 5 + i, 7);
+    for (int i = 0; i < (3 - frame) * 3; ++i) {
+        const double x = rng.Uniform(20, w - 20), y = dustY - rng.Uniform(30, 110);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rng.Uniform(0, Tau));
+        cairo_new_path(cr);
+        cairo_move_to(cr, -8, -5);
+        cairo_line_to(cr, 6, -7);
+        cairo_line_to(cr, 9, 4);
+        cairo_line_to(cr, -4, 7);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        FillLinear(cr, x - 8, y - 8, x + 8, y + 8, Hex(0xc8bccc), Hex(0x4a4458));
+        Outline(cr, Hex(0x4a4458), 1.5);
+    }
+    cairo_restore(cr);
 }
 
 void Chain(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -632,33 +707,106 @@ void Padlock(cairo_t* cr, double cx, double cy, double s) {
     cairo_fill(cr);
 }
 
-void Root(cairo_t* cr, double w, double h) {
+// Roots gripping a card; withered ones are greyed, broken and shed curled leaves.
+void Root(cairo_t* cr, double w, double h, bool withered) {
     Rng rng(4242);
-    for (int vine = 0; vine < 6; ++vine) {
-        cairo_new_path(cr);
-        const double x0 = rng.Uniform(10, w - 10);
-        cairo_move_to(cr, x0, -10);
-        double x = x0;
-        for (int i = 1; i <= 6; ++i) {
-            const double y = i * h / 6 + 10;
-            const double nx = std::clamp(x + rng.Uniform(-90, 90), 10.0, w - 10);
-            cairo_curve_to(cr, x, y - h / 12, nx, y - h / 12, nx, y);
-            x = nx;
+    const Rgb dark = withered ? Hex(0x3a2c22) : Hex(0x3a2212), mid = withered ? Hex(0x7a6450) : Hex(0x8a5a2e),
+              light = withered ? Hex(0x9a8670) : Hex(0xb88450);
+    struct Vine {
+        std::vector<std::pair<double, double>> Pts;
+        double Width;
+    };
+    std::vector<Vine> vines;
+    // Spread the vines' starts over the width, alternating from the top and the bottom edge.
+    for (int v = 0; v < 5; ++v) {
+        Vine vine{{}, 18.0 - (v % 3) * 4};
+        const bool fromTop = v % 2 == 0;
+        double x = w * (v + 0.5) / 5 + rng.Uniform(-12, 12);
+        for (int i = 0; i <= 6; ++i) {
+            const double y = fromTop ? -12 + i * (h + 24) / 6 : h + 12 - i * (h + 24) / 6;
+            vine.Pts.emplace_back(x, y);
+            x = std::clamp(x + rng.Uniform(-50, 50), 8.0, w - 8);
         }
-        Colour(cr, Hex(0x3a2212));
-        cairo_set_line_width(cr, 22 - vine * 2);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke_preserve(cr);
-        Colour(cr, Hex(0x8a5a2e));
-        cairo_set_line_width(cr, 14 - vine * 2);
-        cairo_stroke_preserve(cr);
-        Colour(cr, Hex(0xb88450), 0.6);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        vines.push_back(vine);
     }
-    for (int i = 0; i < 22; ++i)
-        Leaf(cr, rng.Uniform(20, w - 20), rng.Uniform(20, h - 20), rng.Uniform(18, 28), rng.Uniform(0, Tau),
-             i % 2 ? Hex(0x4f9a3c) : Hex(0x2f7a2c));
+    // One wraps across the card.
+    for (int v = 0; v < 1; ++v) {
+        Vine vine{{}, 12};
+        double y = h * 0.62 + rng.Uniform(-20, 20);
+        for (int i = 0; i <= 5; ++i) {
+            vine.Pts.emplace_back(-12 + i * (w + 24) / 5, y);
+            y += rng.Uniform(-34, 34);
+        }
+        vines.push_back(vine);
+    }
+    auto trace = [](cairo_t* c, const std::vector<std::pair<double, double>>& pts) {
+        cairo_new_path(c);
+        cairo_move_to(c, pts[0].first, pts[0].second);
+        for (size_t i = 1; i < pts.size(); ++i) {
+            const auto& [x0, y0] = pts[i - 1];
+            const auto& [x1, y1] = pts[i];
+            const bool vertical = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+            if (vertical)
+                cairo_curve_to(c, x0, (y0 + y1) / 2, x1, (y0 + y1) / 2, x1, y1);
+            else
+                cairo_curve_to(c, (x0 + x1) / 2, y0, (x0 + x1) / 2, y1, x1, y1);
+        }
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const Vine& vine : vines) {
+        if (withered) {
+            // Broken into pieces with gaps.
+            const double dashes[] = {rng.Uniform(70, 110), rng.Uniform(14, 24), rng.Uniform(40, 80),
+                                     rng.Uniform(12, 20)};
+            cairo_set_dash(cr, dashes, 4, rng.Uniform(0, 60));
+        }
+        trace(cr, vine.Pts);
+        Colour(cr, dark);
+        cairo_set_line_width(cr, vine.Width + 6);
+        cairo_stroke_preserve(cr);
+        Colour(cr, mid);
+        cairo_set_line_width(cr, vine.Width);
+        cairo_stroke_preserve(cr);
+        Colour(cr, light, 0.6);
+        cairo_set_line_width(cr, vine.Width * 0.25);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        // Rootlets branching off each bend.
+        for (size_t i = 1; i + 1 < vine.Pts.size(); i += 2) {
+            const auto& [x, y] = vine.Pts[i];
+            const double a = rng.Uniform(0, Tau), len = rng.Uniform(18, 34);
+            cairo_new_path(cr);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + std::cos(a) * len * 0.5, y + std::sin(a) * len * 0.5,
+                           x + std::cos(a + 0.6) * len * 0.8, y + std::sin(a + 0.6) * len * 0.8,
+                           x + std::cos(a + 0.3) * len, y + std::sin(a + 0.3) * len);
+            Colour(cr, dark);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke_preserve(cr);
+            Colour(cr, mid);
+            cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+            if (!withered) {
+                Leaf(cr, x, y, rng.Uniform(18, 26), a + 1.4, i % 4 == 1 ? Hex(0x4f9a3c) : Hex(0x2f7a2c));
+            } else if (withered) {
+                Leaf(cr, x + rng.Uniform(-20, 20), y + rng.Uniform(0, 30), rng.Uniform(12, 18), rng.Uniform(0, Tau),
+                     i % 2 ? Hex(0x9a6a2a) : Hex(0xc08a3a));
+            }
+        }
+    }
+    if (!withered) {
+        // A few marigolds caught in the roots.
+        for (const auto& [fx, fy] :
+             {std::pair{w * 0.24, h * 0.2}, std::pair{w * 0.78, h * 0.56}, std::pair{w * 0.3, h * 0.82}})
+            Marigold(cr, fx, fy, 13, Pal::Marigold);
+    } else {
+        for (int i = 0; i < 30; ++i) {
+            cairo_arc(cr, rng.Uniform(10, w - 10), rng.Uniform(10, h - 10), rng.Uniform(1, 2.4), 0, Tau);
+            Colour(cr, Hex(0x6a5a48), 0.7);
+            cairo_fill(cr);
+        }
+    }
 }
 
 void Water(cairo_t* cr, double w, double h) {
@@ -791,13 +939,16 @@ void AddItemRecipes(std::vector<Recipe>& out) {
     const int cw = 240, ch = 336;
     out.push_back({"rock_1", cw, ch, 2, 0.5, 0.5, {}, false,
                    [](cairo_t* cr, int w, int h) { Boulder(cr, w / 2.0, h * 0.55, 92, 80, 11); }});
-    out.push_back({"rock_2", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) {
-                       Boulder(cr, w * 0.5, h * 0.3, 80, 66, 21);
-                       Boulder(cr, w * 0.5, h * 0.66, 104, 90, 22);
-                   }});
+    out.push_back(
+        {"rock_2", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { RockPile(cr, w, h, 0); }});
+    for (int f = 1; f <= 3; ++f)
+        out.push_back({"fx_rock_show_" + std::to_string(f), cw, ch, 2, 0.5, 0.5, {}, false,
+                       [f](cairo_t* cr, int w, int h) { RockShow(cr, w, h, f); }});
     out.push_back({"water", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Water(cr, w, h); }});
     out.push_back({"ice", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Ice(cr, w, h); }});
-    out.push_back({"root", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Root(cr, w, h); }});
+    out.push_back({"root", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Root(cr, w, h, false); }});
+    out.push_back(
+        {"fx_root_wither", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Root(cr, w, h, true); }});
     out.push_back({"lock", cw, ch, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) {
                        cairo_save(cr);
                        CardOutline(cr, w, h);
@@ -807,11 +958,8 @@ void AddItemRecipes(std::vector<Recipe>& out) {
                        cairo_restore(cr);
                        Padlock(cr, w / 2.0, h / 2.0 - 4, 1.3);
                    }});
-    out.push_back({"fire", 240, 260, 2, 0.5, 1.0, {}, false, [](cairo_t* cr, int w, int h) {
-                       Flame(cr, w / 2.0 - 36, h - 20, 70, 120);
-                       Flame(cr, w / 2.0 + 36, h - 20, 70, 110);
-                       Flame(cr, w / 2.0, h - 12, 110, 190);
-                   }});
+    out.push_back(
+        {"fire", 240, 260, 2, 0.5, 1.0, {}, false, [](cairo_t* cr, int w, int h) { Bonfire(cr, w, h); }});
 }
 
 }  // namespace lh::art

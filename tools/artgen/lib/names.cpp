@@ -41,6 +41,12 @@ std::vector<std::string> RequiredNames() {
     for (const char* s : {"skull_star.enable", "skull_star.disable", "ribbon_task", "ribbon_task_failed", "base",
                           "base_blue", "base_yellow", "icon_gold", "icon_diamond", "tick", "padlock", "arrow"})
         out.emplace_back(s);
+    for (const char* s : {"fx_fireball", "fx_smoke", "fx_blast", "fx_spark", "fx_lightning", "fx_rocket", "fx_cannon",
+                          "fx_cannon_muzzle", "fx_dust", "fx_water_drop", "fx_rock_chip", "fx_root_wither", "fx_glow",
+                          "fx_card_half_left", "fx_card_half_right", "fx_tesla"})
+        out.emplace_back(s);
+    for (int i = 1; i <= 4; ++i) out.push_back("fx_fire_" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i) out.push_back("fx_rock_show_" + std::to_string(i));
     for (const std::string& flag : FlagNames()) out.push_back(flag);
     for (int i = 1; i <= BackgroundCount; ++i) out.push_back("bk" + std::to_string(i));
     out.emplace_back("storymap");
