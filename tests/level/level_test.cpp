@@ -110,6 +110,23 @@ TEST_F(LevelTest, RoundChangesAddBonusCardsFromLevelTwoOn) {
     }
 }
 
+TEST_F(LevelTest, ARoundLeftWithOnlyCoinAndCharacterCardsCollectsThemAndEndsWithoutAMistake) {
+    CardBoard& board = Play(3);
+    int gold = Profile().SaveData.Gold;
+    size_t characters = Profile().SaveData.CharacterFoundList.size();
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    Card* coin = board.AddCard(CardPosition::Table, CardType::CoinCard, 1, Naipe::Club, true, "", false, "");
+    coin->Object()->SetLocalPosition({-200, 100, -1});
+    Card* character = board.AddCard(CardPosition::Table, CardType::CharacterCard, 1, Naipe::Club, true, "", false, "char_05");
+    character->Object()->SetLocalPosition({200, 100, -1});
+    for (int i = 0; i < 600 && board.SubLevel.empty(); ++i) world->Frame(1.0f / 60);
+    EXPECT_EQ(board.SubLevel, "b") << "the round ends by itself";
+    EXPECT_EQ(board.Stats.Mistakes, 0) << "collecting is not a wrong play";
+    EXPECT_EQ(Profile().SaveData.Gold, gold + 200);
+    EXPECT_EQ(Profile().SaveData.CharacterFoundList.size(), characters + 1);
+    EXPECT_EQ(Profile().SaveData.SpecialCardsAlreadyFound.size(), 2u);
+}
+
 TEST_F(LevelTest, ARoundChangeKeepsTheSceneAndFliesTheNewLayoutInAtOnce) {
     CardBoard& board = Play(3);
     GameObject* background = board.BackgroundParent.Get();
