@@ -53,7 +53,8 @@ CardTableHost ControllerTableHost() {
     };
     h.SpawnGold = [](int amount, Vec3 from) { CoinBonus::Spawn(amount, from); };
     h.SpecialCardFound = [](CardType kind, Vec3 at) {
-        if (Player* p = CurrentPlayer()) p->SaveData.SpecialCardsAlreadyFound.push_back(p->SaveData.FoundCardKey(at, CardTypeName(kind)));
+        if (Player* p = CurrentPlayer())
+            p->SaveData.SpecialCardsAlreadyFound.push_back(p->SaveData.FoundCardKey(at, CardTypeName(kind)));
     };
     h.CharacterFound = [](const std::string& character) {
         if (Player* p = CurrentPlayer()) p->SaveData.CharacterFoundList.push_back(character);
