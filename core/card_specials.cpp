@@ -68,10 +68,10 @@ void Card::SpecialCardFound() { CardTableHost::Current().SpecialCardFound(Info->
 bool Card::CheckSpecialCards() {
     CardBoard* b = Board();
     if (!b) return false;
-    const SpecialCardRule& rule = SpecialCardRuleOf(Info->CardType);
+    // A card on its way out (collected, burning, cut) has had its click.
+    if (_leaving) return true;
     if (Info->CardType == CardType::Card) return false;
-    // A card on its way out has had its click.
-    if (_leaving) return rule.OnTable != SpecialAction::NotHandled;
+    const SpecialCardRule& rule = SpecialCardRuleOf(Info->CardType);
     if (rule.HeldBySword && b->UsingJusticeSword) return false;
     if (rule.HeldByWand && b->UsingMagicWand) return false;
     if (rule.NeedsNoObstacle && !Obstacle().empty()) return false;

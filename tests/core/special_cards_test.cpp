@@ -358,6 +358,8 @@ TEST_F(SpecialCardsTest, ASwordCutsTheChosenCardOnly) {
     Step(1.1f);
     EXPECT_EQ(effects, std::vector<std::string>{"slice"});
     EXPECT_FALSE(board->UsingJusticeSword);
+    target->Click();
+    EXPECT_EQ(board->Stats.Mistakes, 0) << "a card being cut takes no more clicks";
     Step(5.0f);
     EXPECT_FALSE(OnTable(target));
     EXPECT_FALSE(board->AnimatingPowerUp);
