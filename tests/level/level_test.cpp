@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/audio/sound.h"
+#include "engine/gfx/sprite.h"
 #include "engine/scene/time.h"
 #include "level/autoplay.h"
 #include "level/board_tasks.h"
@@ -125,6 +126,27 @@ TEST_F(LevelTest, ARoundLeftWithOnlyCoinAndCharacterCardsCollectsThemAndEndsWith
     EXPECT_EQ(Profile().SaveData.Gold, gold + 200);
     EXPECT_EQ(Profile().SaveData.CharacterFoundList.size(), characters + 1);
     EXPECT_EQ(Profile().SaveData.SpecialCardsAlreadyFound.size(), 2u);
+}
+
+TEST_F(LevelTest, TheTeslasLightningReachesFromTheTeslaToWhereItStrikes) {
+    CardBoard& board = Play(2);
+    GameObject* tesla = board.Tesla.Get();
+    GameObject* end = board.TeslaDestino.Get();
+    ASSERT_TRUE(tesla && end);
+    EXPECT_TRUE(board.Sword && board.MagicWand && board.CrystalBallParticle);
+    EXPECT_FALSE(tesla->ActiveSelf()) << "shown only while a tesla works";
+    EXPECT_EQ(tesla->GetComponent<SpriteRenderer>()->Sprite, "fx_tesla");
+    tesla->SetActive(true);
+    tesla->SetPosition({0, 0, -10});
+    end->SetPosition({300, 400, -10});
+    world->Frame(1.0f / 60);
+    GameObject* bolt = tesla->FindChild("Lightning");
+    ASSERT_NE(bolt, nullptr);
+    auto* line = bolt->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(line->Sprite, "fx_lightning");
+    EXPECT_NEAR(line->Size.x, 500, 0.5f);
+    EXPECT_NEAR(bolt->Position().x, 150, 0.5f);
+    EXPECT_NEAR(bolt->Position().y, 200, 0.5f);
 }
 
 TEST_F(LevelTest, ARoundChangeKeepsTheSceneAndFliesTheNewLayoutInAtOnce) {
