@@ -76,6 +76,8 @@ bool Card::CheckSpecialCards() {
     if (rule.HeldByWand && b->UsingMagicWand) return false;
     if (rule.NeedsNoObstacle && !Obstacle().empty()) return false;
     SpecialAction action = rule.ActionIn(_cardPosition);
+    bool handled = action != SpecialAction::NotHandled && action != SpecialAction::CountUselessTurn;
+    if (handled && rule.SwitchesUndoOff) b->SetCanUseUndowNow(false);
     switch (action) {
         case SpecialAction::NotHandled: return false;
         case SpecialAction::CountUselessTurn: b->TotalViradasSemUtilidade = 0; return false;
@@ -100,11 +102,11 @@ bool Card::CheckSpecialCards() {
         case SpecialAction::PlayOntoFaceUpPile:
             FlipToDeckVirado();
             Sound::Play("sfx_wildcard");
-            b->SetCanUseUndowNow(false);
+            // The move onto the pile switched the undo on; a booster card's play is not undone.
+            if (rule.SwitchesUndoOff) b->SetCanUseUndowNow(false);
             return true;
         case SpecialAction::CollectBooster:
         case SpecialAction::CollectBoosterQuietly:
-            b->SetCanUseUndowNow(false);
             CollectBoosterCard(action == SpecialAction::CollectBooster);
             return true;
     }
@@ -219,7 +221,7 @@ void Card::ExplodeDynamite() {
     }
     CardEffects::Current().Bomb(Object()->Position());
     Object()->SetActive(false);
-    Sound::Play("sfx-bomb-explode");
+    Sound::Play(SpecialCardRuleOf(CardType::Dynamite).Sound);
 }
 
 void Card::RocketExplode(CardType _direction) {

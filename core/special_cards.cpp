@@ -20,7 +20,8 @@ constexpr SpecialCardRule Rocket(CardType kind, std::string_view picture) {
 }
 
 constexpr std::array<SpecialCardRule, 21> kRules{{
-    //  kind                     table              booster pile            elsewhere  sword  wand  obst.  undo  hit
+    // kind; on the table, in the booster pile, elsewhere; held by the sword, by the wand; needs no
+    // obstacle; switches the undo off; hit by explosions; statistics; item picture; sound.
     {CardType::Card, A::NotHandled, A::NotHandled, A::NotHandled, false, false, false, false, true, S::None, "", ""},
     {CardType::Dynamite, A::Explode, A::Explode, A::Explode, true, false, true, true, true, S::Dynamite, "dynamite",
      "sfx-bomb-explode"},
