@@ -204,6 +204,8 @@ void Card::OnSpawned() {
     Info = std::make_shared<CardSave>();
     _configLooked = false;
     _cardPosition = lh::CardPosition::Deck;
+    AlreadyWasCollectedBefore = false;
+    _leaving = false;
     if (GameObject* body = Base.Get()) {
         body->SetActive(true);
         body->SetLocalScale({1, 1, 1});
@@ -232,13 +234,7 @@ void Card::Init(CardType cardtype, int cardNumber, Naipe cardnaipe, bool flipped
     SetObstacle(obstacle);
     Object()->SetLocalPosition({0, 0, 0});
     AdjustCardSprite();
-    CardBoard* b = Board();
-    if (!b) return;
-    if (cardtype == CardType::Dynamite) b->Stats.TemCardDynamite = this;
-    if (IsRocket(cardtype)) b->Stats.TemCardRocket = this;
-    if (cardtype == CardType::Tesla) b->Stats.TemCardTesla = this;
-    if (cardtype == CardType::Key) b->Stats.TemCardKeyLock->push_back(this);
-    if (cardtype == CardType::Hammer) b->Stats.TemHammerRock->push_back(this);
+    JoinSpecialStatistics();
 }
 
 }  // namespace lh

@@ -109,10 +109,31 @@ public:
     bool CheckHasCardsOnTop();
     bool FirtCardOnDeck() const;
     bool OtherCardIntersectsWithSameZ() const;
-    // Special kinds take the click here; none does yet.
-    bool CheckSpecialCards() { return false; }
-    bool CheckCardMesa_UseJusticeSword() { return false; }
-    bool CheckCardMesa_UsingMagicWand() { return false; }
+    // ---- special cards (core/card_specials.cpp; the kinds' rules in core/special_cards.h) ----
+    // True when the click was handled as a special card.
+    bool CheckSpecialCards();
+    // True when sword or wand mode took the click (a card that is not a target is taken and ignored).
+    bool CheckCardMesa_UseJusticeSword();
+    bool CheckCardMesa_UsingMagicWand();
+    void ExplodeDynamite();
+    void RocketExplode(CardType _direction);
+    void UseTesla();
+    // The explosion hit; the card's own blast, rocket or water goes off `delay` seconds later.
+    void BombaVaiExplodir(float delay);
+    Task KillWithMagicWand();
+    bool CanBeKilledByMagicWand() const;
+    void DoColorSwitch();
+    void MoveOutToLeft();
+    void MoveOutToRight();
+    void ShuffleCard();
+    void ChangeRandomToAnotherCard();
+    // Collected, burning or cut: further clicks and hits leave it alone.
+    bool Leaving() const { return _leaving; }
+    // Joins the statistics' entry of its kind (at Init).
+    void JoinSpecialStatistics();
+    // Water and obstacles: declared here until the obstacles' own file brings them.
+    void ExplodeWater();
+    bool KillObstacleIfHaveAny();
 
     void FlipAnimating();
     void FlipToDeckVirado();
@@ -150,6 +171,14 @@ private:
     lh::CardPosition _cardPosition = lh::CardPosition::Deck;
     bool _configLooked = false;
     bool _showingBack = false;
+    // Special cards: set once the card has started leaving the table by a special rule.
+    bool _leaving = false;
+    void CollectCoinCard();
+    void CollectCharacterCard();
+    void CollectBoosterCard(bool show);
+    void JoinBoosterPile();
+    void SpecialCardFound();
+    void ScoreText(int points);
 };
 
 }  // namespace lh

@@ -160,6 +160,9 @@ bool CardBoard::Load(int level, const std::string& subLevel, bool resetDeck) {
     Background = piles.Background;
     RemoveAllCards(resetDeck);
     MakeCardActors(piles.Mesa, CardPosition::Table);
+    // A coin card found in an earlier play pays less; the profile remembers it by its place.
+    for (Card* c : Mesa)
+        c->AlreadyWasCollectedBefore = IsSpecialCardOrCoinCard(c->Info->CardType) && host.AlreadyCollectedSpecialCard(*c->Info);
     if (resetDeck) {
         MakeCardActors(piles.Deck, CardPosition::Deck);
         MakeCardActors(piles.DeckVirado, CardPosition::DeckActive);

@@ -47,6 +47,17 @@ public:
     // The level controller's stock counter badge (pulsed when the extra cards have landed).
     ObjectRef StockCounterBadge;
     std::vector<Card*> CrystallBallCards;
+    // ---- special cards (core/card_board_specials.cpp) ----
+    // The tesla and the end point of its lightning; the crystal ball's (and the undo's) particles.
+    ObjectRef Tesla, TeslaDestino, CrystalBallParticle;
+    // The cards the active booster acts on, named by the booster bar: the sword's, the wand's, the
+    // shuffle's and the colour switch's targets.
+    CardList CardsBoosterWillAffect;
+    bool IsBoosterTarget(const Card* card) const;
+    void UseJoker(Vec3 pos);
+    void DoShuffle();
+    void ShuffleOnFinish();
+    void RevealNext5DeckCards(Vec3 originPos);
 
     std::function<void()> OnLevelLoaded;
     std::function<void()> OnLevelSaved;

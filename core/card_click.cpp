@@ -102,7 +102,9 @@ void Card::CheckCardDeck() {
     CardBoard* b = Board();
     if (Card* top = b->CartaDeckVirado()) {
         for (Card* c : b->Mesa) {
-            if (!c->HasCardOnTop && c->PodeCombinar() && c->CombinaCom(*top)) {
+            // Only plain cards still in play: a free joker on the table would match anything.
+            if (c->Info->CardType == CardType::Card && !c->Leaving() && !c->HasCardOnTop && c->PodeCombinar() &&
+                c->CombinaCom(*top)) {
                 c->Treme();
                 ++b->Stats.Mistakes;
                 Sound::Play("sfx_miss");

@@ -7,6 +7,7 @@
 #include "core/card_art.h"
 #include "core/card_parts.h"
 #include "core/card_table_host.h"
+#include "core/special_cards.h"
 #include "engine/gfx/sprite.h"
 
 namespace lh {
@@ -14,7 +15,7 @@ namespace lh {
 using namespace card_parts;
 
 std::string KindPictureName(CardType type) {
-    if (type == CardType::CoinCard) return "coin";
+    if (std::string_view item = SpecialCardRuleOf(type).ItemPicture; !item.empty()) return std::string(item);
     // "RocketLeft" -> "rocket_left", the pictures' naming.
     std::string out;
     for (char c : CardTypeName(type)) {

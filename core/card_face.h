@@ -8,8 +8,8 @@
 
 namespace lh {
 
-// The picture a special kind is drawn with when no configuration names one: "coin" for a coin
-// card, else the kind's name in lower case with underscores ("RocketLeft" -> "rocket_left").
+// The picture a special kind is drawn with when no configuration names one: the item picture of
+// its rule, else the kind's name in lower case with underscores ("RocketLeft" -> "rocket_left").
 std::string KindPictureName(CardType type);
 
 // Where a plain card's character sits when no configuration says.

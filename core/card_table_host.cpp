@@ -22,6 +22,10 @@ CardTableHost Defaults() {
     h.SetPowerUps = [](const std::vector<CardSave>&) {};
     h.AlreadyCollectedSpecialCard = [](const CardSave&) { return false; };
     h.SpawnGold = [](int amount, Vec3) { Debug::Log(std::to_string(amount) + " gold (no purse at this table)"); };
+    h.SpecialCardFound = [](CardType, Vec3) {};
+    h.CharacterFound = [](const std::string&) {};
+    h.BoosterUnlockMessageShown = [](CardType) { return false; };
+    h.BoosterUsed = [](CardType) {};
     return h;
 }
 
@@ -52,6 +56,10 @@ void CardTableHost::Install(CardTableHost host) {
     Keep(host.SetPowerUps, d.SetPowerUps);
     Keep(host.AlreadyCollectedSpecialCard, d.AlreadyCollectedSpecialCard);
     Keep(host.SpawnGold, d.SpawnGold);
+    Keep(host.SpecialCardFound, d.SpecialCardFound);
+    Keep(host.CharacterFound, d.CharacterFound);
+    Keep(host.BoosterUnlockMessageShown, d.BoosterUnlockMessageShown);
+    Keep(host.BoosterUsed, d.BoosterUsed);
     Slot() = std::move(host);
 }
 

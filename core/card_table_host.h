@@ -37,6 +37,16 @@ struct CardTableHost {
     std::function<bool(const CardSave&)> AlreadyCollectedSpecialCard;
     // Gold flying from a world position to the player's purse; default only logged.
     std::function<void(int amount, Vec3 from)> SpawnGold;
+    // ---- special cards ----
+    // The current profile keeps the found-card key of a special card collected at a world
+    // position; default nothing.
+    std::function<void(CardType kind, Vec3 worldPosition)> SpecialCardFound;
+    // The current profile's collection gains a character, by its picture name; default nothing.
+    std::function<void(const std::string& character)> CharacterFound;
+    // Whether the current profile has seen the unlock message of a booster kind; default not.
+    std::function<bool(CardType kind)> BoosterUnlockMessageShown;
+    // One booster of this kind is spent from the current profile (the sword, the wand); default nothing.
+    std::function<void(CardType kind)> BoosterUsed;
 
     // The host in use; every hook is set (the defaults fill the gaps).
     static const CardTableHost& Current();

@@ -22,6 +22,7 @@
 #include "level/level_end_dialogs.h"
 #include "level/level_hud.h"
 #include "level/table_host.h"
+#include "level/tesla_objects.h"
 
 namespace lh {
 
@@ -105,6 +106,9 @@ void Build(World& w) {
     GameObject* boardObject = w.CreateObject("CardBoard", root);
     auto* board = boardObject->AddComponent<CardBoard>();
     board->EnsurePileParents();
+    // The tesla ("fx_tesla") with its lightning ("fx_lightning"), the sword and wand pictures and
+    // the crystal ball's particles.
+    BuildSpecialCardObjects(w, *board);
 
     // No tray under the stock and the face-up pile: the background's path is their ground.
 

@@ -52,6 +52,23 @@ CardTableHost ControllerTableHost() {
         return p && p->SaveData.AlreadyCollectedSpecialCard(c.Position, CardTypeName(c.CardType));
     };
     h.SpawnGold = [](int amount, Vec3 from) { CoinBonus::Spawn(amount, from); };
+    h.SpecialCardFound = [](CardType kind, Vec3 at) {
+        if (Player* p = CurrentPlayer())
+            p->SaveData.SpecialCardsAlreadyFound.push_back(p->SaveData.FoundCardKey(at, CardTypeName(kind)));
+    };
+    h.CharacterFound = [](const std::string& character) {
+        if (Player* p = CurrentPlayer()) p->SaveData.CharacterFoundList.push_back(character);
+    };
+    h.BoosterUnlockMessageShown = [](CardType kind) {
+        Player* p = CurrentPlayer();
+        return p && p->SaveData.BoosterSave(static_cast<int32_t>(kind)).ShowedUnlockedMessage;
+    };
+    h.BoosterUsed = [](CardType kind) {
+        if (Player* p = CurrentPlayer()) {
+            int& qtde = p->SaveData.BoosterSave(static_cast<int32_t>(kind)).Qtde;
+            if (qtde > 0) --qtde;
+        }
+    };
     return h;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/gfx/text.h"
 #include "engine/gfx/ui_render.h"
 #include "engine/audio/sound.h"
+#include "engine/gfx/sprite.h"
 #include "engine/scene/time.h"
 #include "level/autoplay.h"
 #include "level/board_tasks.h"
@@ -227,6 +228,44 @@ TEST_F(LevelTest, RoundChangesAddBonusCardsFromLevelTwoOn) {
         EXPECT_LT(board.PlayingTickCount, 5.0f) << "the round's clock restarts";
         EXPECT_GT(board.LevelPlayingSeconds, played + 4.5f) << "the level's clock goes on";
     }
+}
+
+TEST_F(LevelTest, ARoundLeftWithOnlyCoinAndCharacterCardsCollectsThemAndEndsWithoutAMistake) {
+    CardBoard& board = Play(3);
+    int gold = Profile().SaveData.Gold;
+    size_t characters = Profile().SaveData.CharacterFoundList.size();
+    for (Card* card : std::vector<Card*>(board.Mesa)) card->Kill(false);
+    Card* coin = board.AddCard(CardPosition::Table, CardType::CoinCard, 1, Naipe::Club, true, "", false, "");
+    coin->Object()->SetLocalPosition({-200, 100, -1});
+    Card* character = board.AddCard(CardPosition::Table, CardType::CharacterCard, 1, Naipe::Club, true, "", false, "char_05");
+    character->Object()->SetLocalPosition({200, 100, -1});
+    for (int i = 0; i < 600 && board.SubLevel.empty(); ++i) world->Frame(1.0f / 60);
+    EXPECT_EQ(board.SubLevel, "b") << "the round ends by itself";
+    EXPECT_EQ(board.Stats.Mistakes, 0) << "collecting is not a wrong play";
+    EXPECT_EQ(Profile().SaveData.Gold, gold + 200);
+    EXPECT_EQ(Profile().SaveData.CharacterFoundList.size(), characters + 1);
+    EXPECT_EQ(Profile().SaveData.SpecialCardsAlreadyFound.size(), 2u);
+}
+
+TEST_F(LevelTest, TheTeslasLightningReachesFromTheTeslaToWhereItStrikes) {
+    CardBoard& board = Play(2);
+    GameObject* tesla = board.Tesla.Get();
+    GameObject* end = board.TeslaDestino.Get();
+    ASSERT_TRUE(tesla && end);
+    EXPECT_TRUE(board.Sword && board.MagicWand && board.CrystalBallParticle);
+    EXPECT_FALSE(tesla->ActiveSelf()) << "shown only while a tesla works";
+    EXPECT_EQ(tesla->GetComponent<SpriteRenderer>()->Sprite, "fx_tesla");
+    tesla->SetActive(true);
+    tesla->SetPosition({0, 0, -10});
+    end->SetPosition({300, 400, -10});
+    world->Frame(1.0f / 60);
+    GameObject* bolt = tesla->FindChild("Lightning");
+    ASSERT_NE(bolt, nullptr);
+    auto* line = bolt->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(line->Sprite, "fx_lightning");
+    EXPECT_NEAR(line->Size.x, 500, 0.5f);
+    EXPECT_NEAR(bolt->Position().x, 150, 0.5f);
+    EXPECT_NEAR(bolt->Position().y, 200, 0.5f);
 }
 
 TEST_F(LevelTest, ARoundChangeKeepsTheSceneAndFliesTheNewLayoutInAtOnce) {
