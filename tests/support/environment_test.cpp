@@ -4,6 +4,7 @@
 #include "app/game_content.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/gfx/text.h"
 
 namespace {
 class QuietLog : public ::testing::Environment {
@@ -13,6 +14,9 @@ public:
         // The folders follow the game's name, as in the program (LANTERN_HOLLOW_DATA_DIR in tests).
         lh::Files::SetAppName(lh::kGameFolderName);
     }
+    // Tests that measure text open the fonts once and leave them open: close them before the
+    // leak check at exit.
+    void TearDown() override { lh::TextSystem::Shutdown(); }
 };
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new QuietLog);
 }  // namespace
