@@ -145,6 +145,8 @@ public:
     bool KillObstacleIfHaveAny();
     // The root cut: the face-up top flies away, the root goes 1.5 s later.
     void CutRoot(Card& top);
+    // A cut root goes 1.5 s after the cut; further clicks meanwhile are ignored.
+    bool RootBeingCut = false;
 
     // The undo: false when this card's last move may not be taken back.
     bool Undo(Vec3 pos);

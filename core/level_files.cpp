@@ -62,9 +62,8 @@ void ApplyConfig(const LevelFile& file, const std::string& text, CardBoardConfig
 bool SameFace(const CardSave& a, const CardSave& b) { return a.CardNumber == b.CardNumber && a.CardSuit == b.CardSuit; }
 
 bool TakesPartInReDeal(const CardSave& card) {
-    static constexpr std::array<std::string_view, 6> kDealtObstacles{"", "lock", "water", "fire", "root", "rock_2"};
     return card.CardType == CardType::Card && !card.FixedCard && card.CardNumber != -1 &&
-           std::find(kDealtObstacles.begin(), kDealtObstacles.end(), card.Obstacle) != kDealtObstacles.end();
+           RulesOf(card.Obstacle).ReDealt;
 }
 
 // Whether some rank and suit is held by no table card other than `self`.
@@ -219,7 +218,7 @@ std::shared_ptr<CardSave> BoardPiles::AddCard(CardPosition position, CardType ty
     card->CardType = type;
     card->CardNumber = number;
     card->CardSuit = suit;
-    card->Flipped = flipped || obstacle == "ice";
+    card->Flipped = flipped || RulesOf(obstacle).FaceUp == ObstacleFaceUp::FromCreation;
     card->Obstacle = obstacle;
     card->FixedCard = fixedCard;
     card->CharInCard = charInCard;
