@@ -43,8 +43,6 @@ float AppearanceWait() { return Random::Range(1.0f, 2.0f); }
 }  // namespace
 
 void Card::SetObstacle(const std::string& obstacle) {
-    if (!obstacle.empty() && !IsKnownObstacle(obstacle) && obstacle != Info->Obstacle)
-        Debug::Log("Unknown obstacle \"" + obstacle + "\" on a card: kept in its record, played as no obstacle");
     const ObstacleRules& rules = RulesOf(obstacle);
     bool lit = RulesOf(Info->Obstacle).Appearance == ObstacleAppearance::Burning;
     Info->Obstacle = obstacle;

@@ -126,6 +126,10 @@ int MendLayout(CardBoardSave& save, const std::string& fileName) {
                 problem = "has the rank " + std::to_string(card->CardNumber) + " and is not dealt";
             }
         }
+        if (problem.empty() && !IsKnownObstacle(card->Obstacle))
+            // Kept as written, so the file is saved back unchanged; the card plays as unobstructed.
+            Debug::LogError("Level file " + fileName + ": table card " + std::to_string(original) +
+                            " has the unknown obstacle \"" + card->Obstacle + "\"; it plays as a card without one");
         if (problem.empty()) {
             ++i;
             continue;
