@@ -45,6 +45,7 @@ float AppearanceWait() { return Random::Range(1.0f, 2.0f); }
 void Card::SetObstacle(const std::string& obstacle) {
     const ObstacleRules& rules = RulesOf(obstacle);
     bool lit = RulesOf(Info->Obstacle).Appearance == ObstacleAppearance::Burning;
+    bool changed = Info->Obstacle != obstacle;
     Info->Obstacle = obstacle;
     if (GameObject* fire = FireAnimation.Get()) {
         bool burns = rules.Appearance == ObstacleAppearance::Burning;
@@ -57,6 +58,12 @@ void Card::SetObstacle(const std::string& obstacle) {
     }
     SpriteRenderer* picture = ObstacleSprite.Get();
     if (!picture) return;
+    if (changed) {
+        // A new obstacle starts from the plain picture, whatever an earlier one left running.
+        Tween::Kill(picture->Object());
+        picture->Object()->SetLocalScale({1, 1, 1});
+        picture->Tint = Color::White();
+    }
     bool shown = !rules.Picture.empty();
     picture->Sprite = std::string(rules.Picture);
     picture->Object()->SetActive(shown);
