@@ -203,6 +203,7 @@ void Card::OnSpawned() {
     CardsOnTop.clear();
     CardsInCollision.clear();
     HasCardOnTop = HasCardOnTopWithSameZ = false;
+    RootBeingCut = false;
     UndoInfo = CardUndo{};
     Info = std::make_shared<CardSave>();
     _configLooked = false;

@@ -230,6 +230,19 @@ bool Card::KillObstacleIfHaveAny() {
 
 // ---- the root cut ----
 
+namespace {
+
+// A sequence rather than a tween: no tween kill elsewhere can leave the root uncut for good.
+Task RootGoes(Card* card) {
+    co_await WaitSeconds(1.5f);
+    card->RootBeingCut = false;
+    if (ObstacleOf(card->Obstacle()) != ObstacleKind::Root) co_return;
+    card->SetObstacle("");
+    CardEffects::Current().RootUnlock(card->Object()->Position(), card->Object()->EulerAngles());
+}
+
+}  // namespace
+
 void Card::CutRoot(Card& top) {
     CardBoard* b = Board();
     if (!b || RootBeingCut) return;
@@ -237,7 +250,7 @@ void Card::CutRoot(Card& top) {
     // The face-up top leaves play towards the root and falls off the table.
     Erase(b->DeckVirado, &top);
     GameObject* t = top.Object();
-    Vec3 here = Object()->Position();
+    Vec3 here = Object()->Position();  // where the root lies
     Tween::Kill(t);
     Tween::Move(t, {here.x, here.y - 50, -100}, 1.5f).SetEase(Ease::OutQuint);
     Tween::Rotate(t, {0, 0, 2880}, 2.5f, RotateMode::FastBeyond360);
@@ -246,15 +259,7 @@ void Card::CutRoot(Card& top) {
         if (Card* c = gone.Get()) c->Object()->SetActive(false);
     });
     Sound::Play("sfx_rootunlock");
-    Handle<Card> self(this);
-    Tween::Move(Object(), here, 1.5f).OnComplete([self] {
-        Card* c = self.Get();
-        if (!c) return;
-        c->RootBeingCut = false;
-        if (ObstacleOf(c->Obstacle()) != ObstacleKind::Root) return;
-        c->SetObstacle("");
-        CardEffects::Current().RootUnlock(c->Object()->Position(), c->Object()->EulerAngles());
-    });
+    StartSequence(RootGoes(this));
     b->Stats.SetLastCard(Info);
     b->SetCanUseUndowNow(false);
 }
