@@ -94,7 +94,8 @@ void Card::FixedUpdate() {
 
     // 3. The flame burns once play has settled.
     if (!b->NeedFinishFlyAnimation)
-        Show(FireAnimation, Obstacle() == "fire" && (b->EditorMode || b->PlayingForMoreThanOneSecond()));
+        Show(FireAnimation, RulesOf(Obstacle()).Appearance == ObstacleAppearance::Burning &&
+                                (b->EditorMode || b->PlayingForMoreThanOneSecond()));
 
     // 4.
     Prune(CardsOnTop);
@@ -121,7 +122,9 @@ void Card::FixedUpdate() {
 void Card::HighlightShakeStep() {
     CardBoard* b = Board();
     bool focused = b->FocusedCard.Get() == this;
-    bool should = (b->UsingKey && focused && Obstacle() == "lock") || (b->UsingHammer && focused && HasRockObstacle());
+    bool should = (b->UsingKey && focused && Info->IsLockedNeedKey()) || (b->UsingHammer && focused && HasRockObstacle());
+    // A key or hammer waiting for the player's pick: every card it may go to shakes.
+    should = should || ((b->UsingKey || b->UsingHammer) && Holds(b->KeyOrHammerTargets, this));
     should = should && _cardPosition == lh::CardPosition::Table;
     if (should && !ShakeTween.IsActive()) {
         ShakeTween = Tween::ShakeScale(Object(), 1.0f, {0.05f, 0.05f, 0}, 30, 90, true).SetLoops(-1);
@@ -200,6 +203,7 @@ void Card::OnSpawned() {
     CardsOnTop.clear();
     CardsInCollision.clear();
     HasCardOnTop = HasCardOnTopWithSameZ = false;
+    RootBeingCut = false;
     UndoInfo = CardUndo{};
     Info = std::make_shared<CardSave>();
     _configLooked = false;

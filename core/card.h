@@ -152,6 +152,23 @@ public:
     void BringToFrontLayer();
     void MoveBackToDefaultLayer();
 
+    // ---- obstacles (core/card_obstacles.cpp) ----
+    void ShowRockAnimating();
+    void ShowWaterAnimating();
+    void ShowRootAnimating();
+    void ShowLockAnimating();
+    Task FlyAnimationCompleted(float Delay);
+    // Explodes the card's water (only "water"); every fire weakens.
+    void ExplodeWater();
+    // Weakens the card's fire, or puts it out when no water is left or a power-up asks.
+    Task KillFire(float delay, bool fromPowerUp);
+    // Clears any obstacle with its effect; true only for a lock (it takes 1 s to vanish).
+    bool KillObstacleIfHaveAny();
+    // The root cut: the face-up top flies away, the root goes 1.5 s later.
+    void CutRoot(Card& top);
+    // A cut root goes 1.5 s after the cut; further clicks meanwhile are ignored.
+    bool RootBeingCut = false;
+
     // The undo: false when this card's last move may not be taken back.
     bool Undo(Vec3 pos);
     Task UndoNow(Vec3 originPos);

@@ -210,7 +210,8 @@ Card* CardBoard::AddCard(CardPosition positon, CardType cardtype, int cardNumber
     std::vector<Card*>& pile = Pile(positon);
     pile.push_back(card);
     card->SetCardPosition(positon);
-    card->Init(cardtype, cardNumber, naipe, fliped || obstacle == "ice", obstacle, _Fixed, charInCard);
+    card->Init(cardtype, cardNumber, naipe, fliped || RulesOf(obstacle).FaceUp == ObstacleFaceUp::FromCreation, obstacle,
+               _Fixed, charInCard);
     return card;
 }
 

@@ -73,6 +73,8 @@ public:
     bool UsingMagicWand = false;
     Handle<Card> UsingKey;
     Handle<Card> UsingHammer;
+    // The lock or rock cards the waiting key or hammer may go to (covered ones too); they shake.
+    CardList KeyOrHammerTargets;
     bool EditorMode = false;
     Handle<Card> FocusedCard;
     bool Playing = false;

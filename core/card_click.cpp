@@ -3,6 +3,7 @@
 #include "core/card.h"
 
 #include "core/card_board.h"
+#include "core/card_effects.h"
 #include "core/card_parts.h"
 #include "core/card_rules.h"
 #include "core/card_table_host.h"
@@ -33,32 +34,36 @@ void Card::PointerDown() {
         auto rock = [](const Card& c) { return c.HasRockObstacle(); };
         auto found = candidates(rock);
         if (found.size() == 1) {
-            // The hammer's flight is an effect actor of its own; it is not built yet.
-            Debug::Log("Hammer used on " + found[0]->Object()->Name);
             b->SetCanUseUndowNow(false);
+            CardEffects::Current().UseHammer(Object()->Position(), *found[0]);
             Kill();
         } else if (found.empty()) {
             ScaleDownAndKill();
         } else {
-            // The player picks the rock; the booster bar's shake of every rock card is not built
-            // yet, the focused rock shakes on its own. The statistics lists stay as they are.
+            // The player picks the rock: every rock card shakes, covered ones too.
             b->UsingHammer = this;
+            b->KeyOrHammerTargets.clear();
+            for (Card* c : b->Mesa)
+                if (c != this && rock(*c)) b->KeyOrHammerTargets.push_back(c);
             Show(SpecialCardSprite, false);
         }
         return;
     }
     if (!HasCardOnTop && Info->CardType == CardType::Key) {
-        auto lock = [](const Card& c) { return c.Obstacle() == "lock"; };
+        auto lock = [](const Card& c) { return c.Info->IsLockedNeedKey(); };
         auto found = candidates(lock);
         if (found.size() == 1) {
-            Debug::Log("Key used on " + found[0]->Object()->Name);
             b->SetCanUseUndowNow(false);
+            CardEffects::Current().Unlock(Object()->Position(), *found[0]);
             Kill();
         } else if (found.empty()) {
             CardTableHost::Current().SpawnGold(50, Object()->Position());
             ScaleDownAndKill();
         } else {
             b->UsingKey = this;
+            b->KeyOrHammerTargets.clear();
+            for (Card* c : b->Mesa)
+                if (c != this && lock(*c)) b->KeyOrHammerTargets.push_back(c);
             Show(SpecialCardSprite, false);
         }
         return;
@@ -80,7 +85,7 @@ void Card::Click() {
     if (!b || b->EditorMode || CardBoard::InputBlocked()) return;
     if (Info->CardType == CardType::Hammer || Info->CardType == CardType::Key) return;
     if (CheckHasCardsOnTop()) return;
-    if (Obstacle() == "lock") {
+    if (Info->IsLockedNeedKey()) {
         if (SpriteRenderer* o = ObstacleSprite.Get(); o && !Tween::IsTweening(o->Object()))
             Tween::ShakeRotation(o->Object(), 0.3f, {0, 0, 5}, 10, 90, true);
         Sound::Play("sfx_locked");
@@ -117,7 +122,7 @@ void Card::CheckCardDeck() {
 }
 
 void Card::CheckCardOnTable() {
-    if (_cardPosition != lh::CardPosition::Table) return;
+    if (_cardPosition != lh::CardPosition::Table || RootBeingCut) return;
     CardBoard* b = Board();
     Card* top = b->CartaDeckVirado();
     if (!top || !top->CombinaCom(*this)) {
@@ -125,9 +130,9 @@ void Card::CheckCardOnTable() {
         Treme();
         return;
     }
-    if (Obstacle() == "root") {
-        // Cutting the root is the obstacle's business; the card stays.
-        Debug::Log("Root on " + Object()->Name + " is not cut yet");
+    if (ObstacleOf(Obstacle()) == ObstacleKind::Root) {
+        // A root is not played: the matching top is spent to cut it.
+        CutRoot(*top);
         return;
     }
     b->Stats.SetCardsCombo(b->Stats.CardsCombo() + 1);

@@ -2,16 +2,33 @@
 
 #include <utility>
 
+#include "core/card.h"
+#include "core/obstacles.h"
 #include "engine/base/log.h"
+#include "engine/gfx/sprite.h"
+#include "engine/scene/tween.h"
 
 namespace lh {
 
 namespace {
 
+// From the key's start to the open lock.
+constexpr float kUnlockSeconds = 5.5f;
+
 CardEffects Defaults() {
     CardEffects e;
-    e.UseHammer = [](Vec3, Card&) { Debug::Log("Hammer effect (no effects at this table)"); };
-    e.Unlock = [](Vec3, Card&) { Debug::Log("Key effect (no effects at this table)"); };
+    // Without the actors the card-side result still comes, at the moment the actor would bring it.
+    e.UseHammer = [](Vec3, Card& card) {
+        CardEffects::Current().Visual("rock_break", card.Object()->Position(), card.Object()->EulerAngles());
+        card.SetObstacle(ObstacleOf(card.Obstacle()) == ObstacleKind::Rock2 ? "rock_1" : "");
+    };
+    e.Unlock = [](Vec3, Card& card) {
+        if (SpriteRenderer* picture = card.ObstacleSprite.Get()) picture->Object()->SetActive(false);
+        Handle<Card> target(&card);
+        Tween::DelayedCall(kUnlockSeconds, [target] {
+            if (Card* c = target.Get()) c->SetObstacle("");
+        });
+    };
     e.RootUnlock = [](Vec3, Vec3) {};
     e.Rocket = [](Vec3, CardType) { Debug::Log("Rocket effect (no effects at this table)"); };
     e.Bomb = [](Vec3) { Debug::Log("Bomb effect (no effects at this table)"); };

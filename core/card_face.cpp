@@ -25,17 +25,6 @@ std::string KindPictureName(CardType type) {
     return out;
 }
 
-void Card::SetObstacle(const std::string& obstacle) {
-    Info->Obstacle = obstacle;
-    SpriteRenderer* picture = ObstacleSprite.Get();
-    if (!picture) return;
-    // The flame is its own picture; every other obstacle covers the face.
-    bool overlay = !obstacle.empty() && obstacle != "fire";
-    picture->Sprite = overlay ? obstacle : "";
-    picture->Object()->SetActive(overlay);
-    if (GameObject* fire = FireAnimation.Get()) fire->SetActive(obstacle == "fire");
-}
-
 void Card::ShowFaceSide(bool back) {
     if (SpriteRenderer* f = FrontSprite.Get())
         if (f->Object()->ActiveSelf() == back) f->Object()->SetActive(!back);
@@ -110,7 +99,7 @@ void Card::AdjustCardSprite(bool, bool) {
         if (front) front->Sprite = "plaincard";
     }
     Object()->Name = _cardSprite;
-    if (Obstacle() == "root" || Obstacle() == "water") Info->Flipped = true;
+    if (RulesOf(Obstacle()).FaceUp == ObstacleFaceUp::FromRedraw) Info->Flipped = true;
     if (front) ShowFaceSide(front->FacingBack());
 }
 

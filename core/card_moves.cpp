@@ -83,19 +83,9 @@ void Card::FlyFromDeck(float _delay) {
         .SetDelay(_delay + 0.7f)
         .SetEase(Ease::OutElastic);
     CardBoard::BlockInput(_delay + 1.2f);
-    const std::string& o = Obstacle();
-    if (o == "rock_2" || o == "water" || o == "root" || o == "lock") Show(ObstacleSprite, false);
-    if (o == "fire") Show(FireAnimation, false);
-}
-
-void Card::FinishFlyAnimation() {
-    const std::string& o = Obstacle();
-    if (!o.empty() && o != "fire") Show(ObstacleSprite, true);
-    CardBoard* b = Board();
-    if (!b) return;
-    if (o == "lock") b->Stats.TemCardKeyLock->push_back(this);
-    if (o == "rock_2") b->Stats.TemHammerRock->push_back(this);
-    if (o == "root") b->Stats.TemVine->push_back(this);
+    const ObstacleRules& o = RulesOf(Obstacle());
+    if (o.HiddenInFlight() && !o.Picture.empty()) Show(ObstacleSprite, false);
+    if (o.Appearance == ObstacleAppearance::Burning) Show(FireAnimation, false);
 }
 
 void Card::FlipBackFromDeckVirado() {

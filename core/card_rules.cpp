@@ -2,14 +2,15 @@
 
 #include <cstdlib>
 
+#include "core/obstacles.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 
 namespace lh {
 
-bool PodeCombinar(std::string_view obstacle) { return obstacle.empty() || obstacle == "water" || obstacle == "root"; }
+bool PodeCombinar(std::string_view obstacle) { return RulesOf(obstacle).Play; }
 
-bool PodeVirar(std::string_view obstacle) { return obstacle.empty() || obstacle == "root" || obstacle == "water"; }
+bool PodeVirar(std::string_view obstacle) { return RulesOf(obstacle).Turn; }
 
 bool CombinaCom(const CardSave& self, const CardSave& other) {
     if (self.CardType == CardType::Joker) return true;

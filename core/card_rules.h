@@ -13,9 +13,9 @@ namespace lh {
 // Points added per combo step to a table play.
 inline constexpr int BonusMultipluer = 20;
 
-// The obstacle lets the card be played ("", "water", "root").
+// The obstacle lets the card be played ("", "water", "root"; core/obstacles.h).
 bool PodeCombinar(std::string_view obstacle);
-// The obstacle lets the card turn face up ("", "root", "water").
+// The obstacle lets the card turn face up ("", "root", "water"; core/obstacles.h).
 bool PodeVirar(std::string_view obstacle);
 // Asked of `self` about `other`: self is a joker, or the ranks are neighbours
 // (ace and king included). A play asks the top of the face-up pile.

@@ -120,7 +120,7 @@ void CardSave::Fields(RecordVisitor& v) {
 
 void ApplyFaceRules(CardSave& card) {
     if (card.CardType != CardType::Card && card.CardType != CardType::CharacterCard) card.CardNumber = -1;
-    if (card.CardType != CardType::CharacterCard && (card.Obstacle == "root" || card.Obstacle == "water"))
+    if (card.CardType != CardType::CharacterCard && RulesOf(card.Obstacle).FaceUp == ObstacleFaceUp::FromRedraw)
         card.Flipped = true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/card_runs.h"
+#include "core/obstacles.h"
 #include "engine/base/math.h"
 #include "engine/base/record.h"
 
@@ -83,8 +84,11 @@ struct CardSave {
     bool IsBoardPowerUp() const { return lh::IsBoardPowerUp(CardType); }
     bool IsRocket() const { return lh::IsRocket(CardType); }
     bool IsBoosterCard() const { return lh::IsBoosterCard(CardType); }
-    bool IsLockedNeedKey() const { return Obstacle == "lock"; }
-    bool IsWithRockObstacle() const { return Obstacle == "rock_1" || Obstacle == "rock_2"; }
+    bool IsLockedNeedKey() const { return ObstacleOf(Obstacle) == ObstacleKind::Lock; }
+    bool IsWithRockObstacle() const {
+        ObstacleKind k = ObstacleOf(Obstacle);
+        return k == ObstacleKind::Rock1 || k == ObstacleKind::Rock2;
+    }
 
     void Fields(RecordVisitor& v);
 };

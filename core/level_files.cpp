@@ -62,9 +62,8 @@ void ApplyConfig(const LevelFile& file, const std::string& text, CardBoardConfig
 bool SameFace(const CardSave& a, const CardSave& b) { return a.CardNumber == b.CardNumber && a.CardSuit == b.CardSuit; }
 
 bool TakesPartInReDeal(const CardSave& card) {
-    static constexpr std::array<std::string_view, 6> kDealtObstacles{"", "lock", "water", "fire", "root", "rock_2"};
     return card.CardType == CardType::Card && !card.FixedCard && card.CardNumber != -1 &&
-           std::find(kDealtObstacles.begin(), kDealtObstacles.end(), card.Obstacle) != kDealtObstacles.end();
+           RulesOf(card.Obstacle).ReDealt;
 }
 
 // Whether some rank and suit is held by no table card other than `self`.
@@ -127,6 +126,10 @@ int MendLayout(CardBoardSave& save, const std::string& fileName) {
                 problem = "has the rank " + std::to_string(card->CardNumber) + " and is not dealt";
             }
         }
+        if (problem.empty() && !IsKnownObstacle(card->Obstacle))
+            // Kept as written, so the file is saved back unchanged; the card plays as unobstructed.
+            Debug::LogError("Level file " + fileName + ": table card " + std::to_string(original) +
+                            " has the unknown obstacle \"" + card->Obstacle + "\"; it plays as a card without one");
         if (problem.empty()) {
             ++i;
             continue;
@@ -219,7 +222,7 @@ std::shared_ptr<CardSave> BoardPiles::AddCard(CardPosition position, CardType ty
     card->CardType = type;
     card->CardNumber = number;
     card->CardSuit = suit;
-    card->Flipped = flipped || obstacle == "ice";
+    card->Flipped = flipped || RulesOf(obstacle).FaceUp == ObstacleFaceUp::FromCreation;
     card->Obstacle = obstacle;
     card->FixedCard = fixedCard;
     card->CharInCard = charInCard;

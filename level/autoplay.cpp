@@ -26,9 +26,9 @@ bool PointerReaches(World& world, Card* c) {
     return false;
 }
 
-// A root is not cut by a play yet: the card stays where it is, so a click on it plays nothing.
+// A matching click on a root cuts it (the card stays, freed 1.5 s later): a play like another.
 bool Playable(World& world, Card* c, Card* top) {
-    return c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && c->Obstacle() != "root" && top &&
+    return c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && !c->RootBeingCut && top &&
            top->CombinaCom(*c) && !Tween::IsTweening(c->Object()) && PointerReaches(world, c);
 }
 
@@ -137,7 +137,7 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             Handle<Card> pressed(play);
             Press(world, play->Object());
             world.AdvanceFrames(3);
-            if (Card* still = pressed.Get(); still && CardBoard::instance == board &&
+            if (Card* still = pressed.Get(); still && CardBoard::instance == board && !still->RootBeingCut &&
                 std::find(board->Mesa.begin(), board->Mesa.end(), still) != board->Mesa.end())
                 ++result.WastedClicks;
             continue;

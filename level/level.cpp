@@ -8,6 +8,7 @@
 #include "app/scene_names.h"
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/card_effects.h"
 #include "core/level_files.h"
 #include "engine/services/analytics.h"
 #include "engine/base/files.h"
@@ -213,6 +214,7 @@ void Level::Update() {
         if (used) used->AdjustCardSprite(false, false);
         board->UsingKey = Handle<Card>();
         board->UsingHammer = Handle<Card>();
+        board->KeyOrHammerTargets.clear();
     }
 }
 
@@ -220,24 +222,29 @@ bool Level::CheckCanUseKeyOrHammer() {
     lh::CardBoard* board = CardBoard.Get();
     Card* focused = board ? board->FocusedCard.Get() : nullptr;
     if (!focused) return false;
-    // The key and hammer effects arrive with the boosters; until then the obstacle goes at once.
-    if (board->UsingKey && focused->Info->Obstacle == "lock") {
+    auto from = [&](ObjectRef tool) {
+        GameObject* o = tool.Get();
+        return o ? o->Position() : focused->Object()->Position();
+    };
+    if (board->UsingKey && focused->Info->IsLockedNeedKey()) {
         board->SetCanUseUndowNow(false);
-        focused->SetObstacle("");
+        CardEffects::Current().Unlock(from(board->Key), *focused);
         if (Card* key = board->UsingKey.Get())
             Tween::Scale(key->Object(), 0.0f, 0.5f).SetEase(Ease::InBack).OnComplete([h = Handle<Card>(key)] {
                 if (Card* k = h.Get()) k->Kill();
             });
         board->UsingKey = Handle<Card>();
+        board->KeyOrHammerTargets.clear();
         BlockInput(0.5f);
         if (Dialog* help = dialogHelp.Get(); help && help->Object()->ActiveSelf()) help->CloseDialog();
         return true;
     }
     if (board->UsingHammer && focused->HasRockObstacle()) {
         board->SetCanUseUndowNow(false);
-        focused->SetObstacle("");
+        CardEffects::Current().UseHammer(from(board->Hammer), *focused);
         if (Card* hammer = board->UsingHammer.Get()) hammer->Kill();
         board->UsingHammer = Handle<Card>();
+        board->KeyOrHammerTargets.clear();
         return true;
     }
     return false;

@@ -596,6 +596,43 @@ TEST_F(LevelTest, ANoMistakesLevelFailsThroughItsMistakeDialog) {
     EXPECT_TRUE(IsOpen(Level::instance->dialogLevelFailed.Get()));
 }
 
+TEST_F(LevelTest, AWaitingKeyOrHammerActsOnTheLockOrRockThePointerIsReleasedOver) {
+    CardBoard& board = Play(2);
+    ASSERT_GE(board.Mesa.size(), 3u);
+    Card* lock = board.Mesa[0];
+    Card* rock = board.Mesa[1];
+    Card* plain = board.Mesa[2];
+    lock->SetObstacle("lock");
+    rock->SetObstacle("rock_2");
+    auto tool = [&](CardType type) {
+        Card* c = board.AddCard(CardPosition::Table, type, 0, Naipe::Club, true, "", false, "");
+        c->Object()->SetLocalPosition({-600, -300, -1});
+        return c;
+    };
+    struct Case {
+        CardType type;
+        Card* over;
+        std::string before, after;  // the obstacle of the card under the pointer
+    };
+    const Case cases[] = {
+        {CardType::Key, plain, "", ""},  // released over no lock: the key waits no more, unused
+        {CardType::Key, lock, "lock", ""},
+        {CardType::Hammer, rock, "rock_2", "rock_1"},
+        {CardType::Hammer, rock, "rock_1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CardTypeName(c.type)) + " over \"" + c.before + "\"");
+        Card* used = tool(c.type);
+        (c.type == CardType::Key ? board.UsingKey : board.UsingHammer) = used;
+        board.FocusedCard = c.over;
+        world->Frame(1.0f / 60);
+        EXPECT_FALSE(board.UsingKey || board.UsingHammer) << "the pick is over when the pointer is up";
+        world->Advance(6.0f);
+        EXPECT_EQ(c.over->Obstacle(), c.after);
+        EXPECT_EQ(used->Object()->ActiveSelf(), c.before.empty()) << "a used tool is spent";
+    }
+}
+
 TEST_F(LevelTest, TheBotNeverClicksWhatCannotBePlayed) {
     struct Case {
         const char* name;
