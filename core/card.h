@@ -131,9 +131,6 @@ public:
     bool Leaving() const { return _leaving; }
     // Joins the statistics' entry of its kind (at Init).
     void JoinSpecialStatistics();
-    // Water and obstacles: declared here until the obstacles' own file brings them.
-    void ExplodeWater();
-    bool KillObstacleIfHaveAny();
 
     void FlipAnimating();
     void FlipToDeckVirado();
