@@ -6,6 +6,7 @@
 #include "core/card_board.h"
 #include "core/card_effects.h"
 #include "core/card_parts.h"
+#include "core/obstacles.h"
 #include "engine/audio/sound.h"
 #include "engine/base/random.h"
 #include "engine/gfx/particles.h"
@@ -44,7 +45,7 @@ Task TeslaSequence(CardBoard* board, Vec3 at, Vec3 rotation) {
 
     std::vector<Card*> free;
     for (Card* c : board->Mesa)
-        if (c->Info->CardType == CardType::Card && c->Info->Flipped && (c->Obstacle().empty() || c->Obstacle() == "water") &&
+        if (c->Info->CardType == CardType::Card && c->Info->Flipped && RulesOf(c->Obstacle()).Hit != ObstacleHit::Ignored &&
             !c->HasCardOnTop && !c->Leaving())
             free.push_back(c);
     for (int i = static_cast<int>(free.size()) - 1; i > 0; --i)

@@ -9,6 +9,7 @@
 #include "core/card_effects.h"
 #include "core/card_parts.h"
 #include "core/card_table_host.h"
+#include "core/obstacles.h"
 #include "core/special_cards.h"
 #include "engine/audio/sound.h"
 #include "engine/base/log.h"
@@ -238,7 +239,7 @@ void Card::BombaVaiExplodir(float delay) {
     CardBoard* b = Board();
     if (!b || _leaving) return;
     if (b->LoadedLevelTickCount < 2.0f || _cardPosition != lh::CardPosition::Table) return;
-    if (!Obstacle().empty() && Obstacle() != "water") return;
+    if (RulesOf(Obstacle()).Hit == ObstacleHit::Ignored) return;
     if (!SpecialCardRuleOf(Info->CardType).HitByExplosion) return;
     if (CheckHasCardsOnTop()) {
         Card* top = CardsOnTop.size() == 1 ? CardsOnTop.front().Get() : nullptr;
@@ -270,7 +271,7 @@ void Card::BombaVaiExplodir(float delay) {
             c->RocketExplode(kind);
         else if (kind == CardType::Dynamite)
             c->ExplodeDynamite();
-        else if (c->Obstacle() == "water")
+        else if (RulesOf(c->Obstacle()).Hit == ObstacleHit::BurnsExplodesWater)
             c->ExplodeWater();
         c->ScoreText(100);
         Tween::DelayedCall(1.5f, [self] {
@@ -290,7 +291,7 @@ bool Card::CheckCardMesa_UseJusticeSword() {
     if (!b->IsBoosterTarget(this) || _leaving) return true;
     _leaving = true;
     b->AnimatingPowerUp = true;
-    if (Obstacle() == "water") ExplodeWater();
+    if (ObstacleOf(Obstacle()) == ObstacleKind::Water) ExplodeWater();
     CardTableHost::Current().BoosterUsed(CardType::Sword);
     Vec3 at = Object()->Position();
     if (GameObject* sword = b->Sword.Get()) {
@@ -371,9 +372,8 @@ Task Card::KillWithMagicWand() {
     if (wand) Tween::Fade(wand, 0, 0.5f);
     co_await WaitSeconds(1.0f);
     Card* c = self.Get();
-    bool wasLock = c && c->Obstacle() == "lock";
-    if (c) c->KillObstacleIfHaveAny();
-    if (wasLock) co_await WaitSeconds(1.0f);
+    // A lock takes a second to vanish.
+    if (c && c->KillObstacleIfHaveAny()) co_await WaitSeconds(1.0f);
     CardBoard* bb = board.Get();
     if (!bb) co_return;
     bb->UsingMagicWand = false;
@@ -394,8 +394,9 @@ Task Card::KillWithMagicWand() {
 
 bool Card::CanBeKilledByMagicWand() const {
     CardType kind = Info->CardType;
-    return (kind == CardType::Card || IsPowerUp(kind)) && Info->Flipped && !HasCardOnTop && !Obstacle().empty() &&
-           Obstacle() != "water";
+    ObstacleKind obstacle = ObstacleOf(Obstacle());
+    return (kind == CardType::Card || IsPowerUp(kind)) && Info->Flipped && !HasCardOnTop &&
+           obstacle != ObstacleKind::None && obstacle != ObstacleKind::Water;
 }
 
 // ---- the colour switch ----
