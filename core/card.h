@@ -113,6 +113,10 @@ public:
     bool CheckSpecialCards() { return false; }
     bool CheckCardMesa_UseJusticeSword() { return false; }
     bool CheckCardMesa_UsingMagicWand() { return false; }
+    // The hits the effect actors deal: an explosion after `delay` seconds, and a power-up that
+    // clears whatever obstacle the card has (true when it was a lock).
+    void BombaVaiExplodir(float delay);
+    bool KillObstacleIfHaveAny();
 
     void FlipAnimating();
     void FlipToDeckVirado();

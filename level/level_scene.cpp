@@ -22,6 +22,9 @@
 #include "level/level_end_dialogs.h"
 #include "level/level_hud.h"
 #include "level/table_host.h"
+#include "level/effects/camera_shake.h"
+#include "level/effects/cannon.h"
+#include "level/effects/effects_host.h"
 
 namespace lh {
 
@@ -89,6 +92,7 @@ Button* HudButton(GameObject* parent, const char* name, const char* term, Vec2 a
 void Build(World& w) {
     Main::Ensure(w);
     InstallControllerTableHost();
+    InstallLevelEffects();
     EnsurePlayProfile();
     if (Main* m = Main::main())
         if (Player* p = m->Player()) {
@@ -105,6 +109,9 @@ void Build(World& w) {
     GameObject* boardObject = w.CreateObject("CardBoard", root);
     auto* board = boardObject->AddComponent<CardBoard>();
     board->EnsurePileParents();
+    // The effect actors that live in the scene: the cannon booster's cannon and the blasts' shake.
+    BuildCannon(w, root);
+    boardObject->AddComponent<CameraShake>();
 
     // The tray under the stock and the face-up pile.
     GameObject* tray = w.CreateObject("Tray", root);
