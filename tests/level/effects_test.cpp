@@ -142,20 +142,24 @@ TEST_F(EffectsTest, ARocketSetsOffEachCardItReachesAndIsBackInThePoolElevenSecon
         if (r->Name == EffectNames::Rocket && r->ActiveInHierarchy()) rocket = r;
     ASSERT_NE(rocket, nullptr);
     EXPECT_EQ(Plays("sfx_rocket"), 1);
-    std::vector<float> reachedAt(cards.size(), -1);
+    std::vector<float> reachedAt(cards.size(), -1), goneAt(cards.size(), -1);
     float t = 0;
     for (; t < 10.9f; t += 1.0f / 60) {
         world->Frame(1.0f / 60);
-        for (size_t i = 0; i < cards.size(); ++i)
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (goneAt[i] < 0 && !cards[i]->Object()->ActiveSelf()) goneAt[i] = t;
             if (reachedAt[i] < 0 && FrontAlpha(cards[i]) < 1) {
                 reachedAt[i] = t;
                 // Set off as the rocket's nose meets the card, not before.
                 EXPECT_NEAR(rocket->Position().x, cards[i]->Object()->Position().x, 120) << "card " << i;
             }
+        }
     }
     for (size_t i = 0; i < cards.size(); ++i) {
         EXPECT_GE(reachedAt[i], 0) << "card " << i << " was set off";
         if (i > 0) EXPECT_GT(reachedAt[i], reachedAt[i - 1]);
+        // Hit without delay: the card goes 1.5 s after the rocket reached it.
+        EXPECT_NEAR(goneAt[i] - reachedAt[i], 1.5f, 0.1f) << "card " << i;
         EXPECT_FALSE(OnTable(cards[i]));
     }
     EXPECT_EQ(Plays("sfx_rocket_explode"), 3);
