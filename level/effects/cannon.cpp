@@ -75,12 +75,12 @@ Task Cannon::Fire(std::vector<Handle<Card>> targets, int numBalls) {
 Cannon* BuildCannon(World& world, GameObject* parent) {
     GameObject* o = world.CreateObject("Cannon", parent);
     auto* body = o->AddComponent<SpriteRenderer>("fx_cannon");
-    body->Size = {190, 120};
+    body->Size = {208, 144};
     body->SetSortingLayer("CanvasMain");
     body->SortingOrder = 140;
     body->SetAlpha(0);
     GameObject* muzzle = world.CreateObject("Boca", o);
-    muzzle->SetLocalPosition({-88, 18, 0});
+    muzzle->SetLocalPosition({-100, 22, 0});
     auto* flash = muzzle->AddComponent<SpriteRenderer>("fx_cannon_muzzle");
     flash->Size = {54, 54};
     flash->SetSortingLayer("CanvasMain");

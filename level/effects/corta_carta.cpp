@@ -45,8 +45,7 @@ void CortaCarta::OnSpawned() {
         Vec3 Start, Drift;
         float Turn;
     };
-    for (const Half& h : {Half{"Left", {-kCardWidth / 4, 0, 0}, {-70, -160, 0}, 28},
-                          Half{"Right", {kCardWidth / 4, 0, 0}, {80, -230, 0}, -36}}) {
+    for (const Half& h : {Half{"Left", {0, 0, 0}, {-80, -170, 0}, 24}, Half{"Right", {0, 0, 0}, {90, -240, 0}, -32}}) {
         GameObject* half = o->FindChild(h.Name);
         if (!half) continue;
         half->SetLocalPosition(h.Start);
@@ -81,17 +80,17 @@ void RegisterCortaCartaTemplate() {
         auto half = [&](const char* name, const char* sprite) {
             GameObject* h = w.CreateObject(name, o);
             auto* s = h->AddComponent<SpriteRenderer>(sprite);
-            s->Size = {kCardWidth / 2, kCardHeight};
+            s->Size = {kCardWidth, kCardHeight};
             s->SetSortingLayer("CanvasMain");
             s->SortingOrder = 150;
             return h;
         };
         GameObject* left = half("Left", "fx_card_half_left");
         half("Right", "fx_card_half_right");
-        // The rank and suit sit in the card's upper left corner, so on the left half; placed from
-        // the card's centre like the card's own.
+        // Each half is the whole face with the other side cut away along the diagonal from the top
+        // right to the bottom left; the rank and suit in the upper left corner ride the left half.
         GameObject* corner = w.CreateObject("Corner", left);
-        corner->SetLocalPosition({kCardWidth / 4, 0, -1});
+        corner->SetLocalPosition({0, 0, -1});
         GameObject* letter = w.CreateObject("CardLetter", corner);
         auto* l = letter->AddComponent<SpriteRenderer>("");
         l->SetSortingLayer("CanvasMain");
@@ -103,7 +102,7 @@ void RegisterCortaCartaTemplate() {
         slice->CardLetter = l;
         slice->CardNaipe = n;
         GameObject* slash = w.CreateObject("Slash", o);
-        slash->SetLocalEulerAngles({0, 0, 75});
+        slash->SetLocalEulerAngles({0, 0, 54.5f});
         slash->SetLocalPosition({0, 0, -2});
         auto* cut = slash->AddComponent<SpriteRenderer>("fx_spark");
         cut->Size = {240, 18};

@@ -1,5 +1,7 @@
 #include "level/effects/fireball.h"
 
+#include <cmath>
+
 #include "app/scene_names.h"
 #include "core/card.h"
 #include "engine/audio/sound.h"
@@ -18,6 +20,9 @@ void Fireball::Kill(lh::Card* _card) {
     if (ParticleSystem* f = Fire.Get()) f->Play();
     if (auto* s = o->GetComponent<SpriteRenderer>()) s->SetAlpha(1);
     Vec3 to = _card ? _card->Object()->Position() : o->Position();
+    // The picture flies nose right; turned toward the card.
+    Vec3 way = to - o->Position();
+    if (way.x != 0 || way.y != 0) o->SetLocalEulerAngles({0, 0, std::atan2(way.y, way.x) * Rad2Deg});
     Handle<Fireball> self(this);
     Tween::Move(o, to, 0.5f).SetEase(Ease::InOutSine).OnComplete([self] {
         if (Fireball* f = self.Get()) f->Arrive();

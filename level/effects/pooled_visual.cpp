@@ -88,9 +88,9 @@ std::vector<VisualLook> Looks() {
     const Color white = Color::White();
     const Color red = Color::Hex(0xE8403AFF), black = Color::Hex(0x30304AFF);
     return {
-        {EffectNames::RockDust, "fx_dust", {150, 110}, white, ParticleSettings::Preset(ParticlePreset::Dust), 2, 1.4f, 0.6f, 0.3f, 0.7f},
-        {EffectNames::WaterCreate, "fx_water_drop", {60, 80}, white, Splash(), 2, 1.6f, 0.4f, 0.3f, 0.5f},
-        {EffectNames::WaterDust, "fx_water_drop", {70, 90}, white, Splash(), 2, 2.0f, 0.4f, 0.1f, 0.5f},
+        {EffectNames::RockDust, "fx_dust", {120, 120}, white, ParticleSettings::Preset(ParticlePreset::Dust), 2, 1.4f, 0.6f, 0.3f, 0.7f},
+        {EffectNames::WaterCreate, "fx_water_drop", {48, 48}, white, Splash(), 2, 1.6f, 0.4f, 0.3f, 0.5f},
+        {EffectNames::WaterDust, "fx_water_drop", {56, 56}, white, Splash(), 2, 2.0f, 0.4f, 0.1f, 0.5f},
         {EffectNames::RockBreak, "fx_rock_chip", {90, 90}, white, Chips(), 2, 1.6f, 0.4f, 0.2f, 0.4f},
         {EffectNames::Smoke, nullptr, {}, white, Stream(ParticlePreset::Smoke, 3), 5, 1, 0, 0, 0},
         {EffectNames::CannonSmoke, "fx_smoke", {90, 90}, white, Stream(ParticlePreset::Smoke, 0.6f), 6, 2.2f, 1.2f, 0.3f, 1.2f},

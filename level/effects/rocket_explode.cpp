@@ -81,7 +81,7 @@ void RegisterRocketTemplate() {
         o->Tag = "Effect";
         o->AddComponent<BoxCollider2D>(Vec2{90, 50});
         auto* s = o->AddComponent<SpriteRenderer>("fx_rocket");
-        s->Size = {110, 56};
+        s->Size = {120, 48};
         s->SetSortingLayer("CanvasMain");
         s->SortingOrder = 165;
         GameObject* trail = w.CreateObject("Trail", o);

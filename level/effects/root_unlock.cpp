@@ -40,7 +40,7 @@ void RegisterRootUnlockTemplate() {
         GameObject* o = w.CreateObject(EffectNames::RootUnlock, parent);
         GameObject* root = w.CreateObject("Root", o);
         auto* s = root->AddComponent<SpriteRenderer>("fx_root_wither");
-        s->Size = {130, 180};
+        s->Size = {120, 168};
         s->SetSortingLayer("CanvasMain");
         s->SortingOrder = 150;
         GameObject* dust = w.CreateObject("Dust", o);
