@@ -157,7 +157,9 @@ TEST_F(EffectsTest, ARocketSetsOffEachCardItReachesAndIsBackInThePoolElevenSecon
     }
     for (size_t i = 0; i < cards.size(); ++i) {
         EXPECT_GE(reachedAt[i], 0) << "card " << i << " was set off";
-        if (i > 0) EXPECT_GT(reachedAt[i], reachedAt[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(reachedAt[i], reachedAt[i - 1]);
+        }
         // Hit without delay: the card goes 1.5 s after the rocket reached it.
         EXPECT_NEAR(goneAt[i] - reachedAt[i], 1.5f, 0.1f) << "card " << i;
         EXPECT_FALSE(OnTable(cards[i]));
