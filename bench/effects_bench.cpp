@@ -1,5 +1,5 @@
 // One frame of the level scene with a full table and effects in flight: five fireballs, a rocket,
-// a blast and two burning cards, kept alive by launching them again as they finish.
+// a blast and two burning cards, each started again as soon as it is over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,16 +13,17 @@
 #include "app/scene_names.h"
 #include "core/card.h"
 #include "core/card_board.h"
-#include "core/card_effects.h"
 #include "engine/audio/sound.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/world.h"
 #include "engine/gfx/particles.h"
+#include "level/effects/bomb_explode.h"
 #include "level/effects/card_explode.h"
 #include "level/effects/effect_pool.h"
 #include "level/effects/fireball.h"
+#include "level/effects/rocket_explode.h"
 #include "program/program.h"
 
 namespace lh {
@@ -57,15 +58,22 @@ struct EffectsBench {
 };
 
 // A fireball that never lands: it flies between two points and back, its flame trail burning.
-void KeepFlying(GameObject* ball, Vec3 from, Vec3 to) {
-    ball->SetPosition(from);
-    Tween::Move(ball, to, 0.5f).SetLoops(-1, LoopType::Yoyo);
+void KeepFlying(Fireball* ball, Vec3 from, Vec3 to) {
+    GameObject* o = ball->Object();
+    o->SetPosition(from);
+    if (ParticleSystem* f = ball->Fire.Get()) f->Play();
+    Tween::Move(o, to, 0.5f).SetLoops(-1, LoopType::Yoyo);
+}
+
+bool Out(ObjectRef ref) {
+    GameObject* o = ref.Get();
+    return o && o->ActiveInHierarchy();
 }
 
 void BM_LevelFrameWithEffectsInFlight(benchmark::State& state) {
     EffectsBench b;
     CardBoard* board = CardBoard::instance;
-    // Effects replay far from the table's cards, so the table stays full.
+    // Effects replay above the table's cards, so the table stays full.
     const Vec3 aside{0, 900, 0};
     // Filled up to 40 table cards, the largest tables the levels lay out.
     for (int i = 0; board && board->Mesa.size() < 40; ++i) {
@@ -76,24 +84,32 @@ void BM_LevelFrameWithEffectsInFlight(benchmark::State& state) {
     b.world->Advance(0.5f);
     for (int i = 0; i < 5; ++i)
         if (auto* ball = SpawnEffectActor<Fireball>(EffectNames::Fireball, aside)) {
-            ball->Kill(nullptr);
-            if (ParticleSystem* f = ball->Fire.Get()) f->Play();
-            KeepFlying(ball->Object(), aside + Vec3{-300.0f + 150.0f * i, 0, 0}, aside + Vec3{-300.0f + 150.0f * i, 120, 0});
+            float x = -300.0f + 150.0f * static_cast<float>(i);
+            KeepFlying(ball, aside + Vec3{x, 0, 0}, aside + Vec3{x, 120, 0});
         }
+    // Each effect starts again as soon as the last one is over, so one of each is always running.
+    Handle<RocketExplode> rocket;
+    ObjectRef blast, burns[2];
     size_t frames = 0, allocations = 0, allocatingFrames = 0;
     for (auto _ : state) {
-        // Every two seconds: a rocket, a blast and two cards set burning, as after a chain of hits.
-        if (frames % 120 == 0) {
+        bool rocketDone = !rocket || !rocket->Flying();
+        bool blastDone = !Out(blast);
+        bool burnsDone = !Out(burns[0]) && !Out(burns[1]);
+        if (rocketDone || blastDone || burnsDone) {
             state.PauseTiming();
-            CardEffects::Current().Rocket(aside + Vec3{-900, -200, 0}, CardType::RocketRight);
-            CardEffects::Current().Bomb(aside);
-            for (int k = 0; k < 2; ++k) {
+            if (rocketDone) rocket = RocketExplode::Launch(aside + Vec3{-900, -200, 0}, CardType::RocketRight);
+            if (blastDone)
+                if (auto* bomb = BombExplode::Spawn(aside)) blast = bomb->Object()->Ref();
+            for (int k = 0; burnsDone && k < 2; ++k) {
                 Card* c = board ? board->AddCard(CardPosition::Table, CardType::Card, 3 + k, Naipe::Heart, true, "",
                                                  false, "")
                                 : nullptr;
-                if (c) c->Object()->SetPosition(aside + Vec3{600.0f + 150.0f * k, 0, 0});
-                if (auto* burn = SpawnEffectActor<CardExplode>(EffectNames::CardExplode, aside + Vec3{600, 0, 0}))
+                Vec3 at = aside + Vec3{600.0f + 150.0f * static_cast<float>(k), 0, 0};
+                if (c) c->Object()->SetPosition(at);
+                if (auto* burn = SpawnEffectActor<CardExplode>(EffectNames::CardExplode, at)) {
                     burn->Play(c);
+                    burns[k] = burn->Object()->Ref();
+                }
             }
             state.ResumeTiming();
         }
