@@ -28,6 +28,7 @@ std::vector<AskedName> AskedNames() {
     };
     for (int i = 1; i <= TemplateNames::BackgroundCount; ++i)
         out.push_back({K::Template, TemplateNames::Background(i)});
+    for (const char* effect : EffectNames::All) out.push_back({K::Template, effect});
     return out;
 }
 

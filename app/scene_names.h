@@ -37,6 +37,30 @@ inline constexpr int BackgroundCount = 10;
 inline std::string Background(int number) { return BackgroundPrefix + std::to_string(number); }
 }  // namespace TemplateNames
 
+// The effect actors and the short visuals of the level, all items of the pool "level".
+namespace EffectNames {
+inline constexpr const char* Fireball = "Fireball";
+inline constexpr const char* CannonSmoke = "CannonSmoke";
+inline constexpr const char* CardExplode = "CardExplode";
+inline constexpr const char* BurnCard = "BurnCard";
+inline constexpr const char* HammerUse = "HammerUse";
+inline constexpr const char* RockBreak = "rock_break";
+inline constexpr const char* KeyUnlock = "KeyUnlock";
+inline constexpr const char* RootUnlock = "RootUnlock";
+inline constexpr const char* Rocket = "Rocket";
+inline constexpr const char* ExplodeBomb = "ExplodeBomb";
+inline constexpr const char* CortaCarta = "CortaCarta";
+inline constexpr const char* RockDust = "rock_dust";
+inline constexpr const char* WaterCreate = "water_create";
+inline constexpr const char* WaterDust = "water_dust";
+inline constexpr const char* Smoke = "Smoke";
+inline constexpr const char* BlackToRed = "BlackToRed";
+inline constexpr const char* RedToBlack = "RedToBlack";
+inline constexpr const char* All[] = {Fireball, CannonSmoke, CardExplode, BurnCard, HammerUse, RockBreak,
+                                      KeyUnlock, RootUnlock, Rocket, ExplodeBomb, CortaCarta, RockDust,
+                                      WaterCreate, WaterDust, Smoke, BlackToRed, RedToBlack};
+}  // namespace EffectNames
+
 namespace PoolNames {
 // Pools are made on first use; only their items are registered.
 inline constexpr const char* Level = "level";

@@ -23,6 +23,9 @@
 #include "level/level_hud.h"
 #include "level/table_host.h"
 #include "level/tesla_objects.h"
+#include "level/effects/camera_shake.h"
+#include "level/effects/cannon.h"
+#include "level/effects/effects_host.h"
 
 namespace lh {
 
@@ -90,6 +93,7 @@ Button* HudButton(GameObject* parent, const char* name, const char* term, Vec2 a
 void Build(World& w) {
     Main::Ensure(w);
     InstallControllerTableHost();
+    InstallLevelEffects();
     EnsurePlayProfile();
     if (Main* m = Main::main())
         if (Player* p = m->Player()) {
@@ -109,6 +113,9 @@ void Build(World& w) {
     // The tesla ("fx_tesla") with its lightning ("fx_lightning"), the sword and wand pictures and
     // the crystal ball's particles.
     BuildSpecialCardObjects(w, *board);
+    // The effect actors that live in the scene: the cannon booster's cannon and the blasts' shake.
+    BuildCannon(w, root);
+    boardObject->AddComponent<CameraShake>();
 
     // No tray under the stock and the face-up pile: the background's path is their ground.
 

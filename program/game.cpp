@@ -10,6 +10,7 @@
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
 #include "level/level_scene.h"
+#include "level/effects/effect_templates.h"
 #include "program/sandbox_scene.h"
 #include "program/widgets_scene.h"
 
@@ -17,6 +18,7 @@ namespace lh {
 void RegisterGame() {
     // Templates by name first: the scenes below make their actors from them.
     RegisterCardTemplate();
+    RegisterEffectTemplates();
     RegisterSandboxScene();
     RegisterGalleryScene();
     RegisterWidgetsScene();

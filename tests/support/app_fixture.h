@@ -6,6 +6,7 @@
 #include "app/game_content.h"
 #include "app/main_controller.h"
 #include "app/shared_dialogs.h"
+#include "core/card_effects.h"
 #include "core/card_table_host.h"
 #include "engine/base/files.h"
 #include "engine/scene/input.h"
@@ -28,6 +29,7 @@ struct AppFixture : ::testing::Test {
         RegisterSharedDialogs();
         // No host left over from another test; the scenes and fixtures with a board install theirs.
         CardTableHost::Install({});
+        CardEffects::Install({});
         Start();
     }
     void TearDown() override {
