@@ -9,10 +9,12 @@ TEST(Options, ParsesEveryOptionInBothForms) {
     std::vector<std::string> spaced = {"--data-dir",   "saves/a",  "--headless", "--screenshot", "shot.png",
                                        "--scene",      "level",    "--advance",  "2.5",          "--level",
                                        "42",           "--fullscreen", "--window", "1280x800",   "--seed",
-                                       "18446744073709551615", "--demo-services", "--help", "--version"};
+                                       "18446744073709551615", "--demo-services", "--help", "--version",
+                                       "--levels",     "my levels"};
     std::vector<std::string> joined = {"--data-dir=saves/a", "--headless", "--screenshot=shot.png", "--scene=level",
                                        "--advance=2.5", "--level=42", "--fullscreen", "--window=1280X800",
-                                       "--seed=18446744073709551615", "--demo-services", "-h", "--version"};
+                                       "--seed=18446744073709551615", "--demo-services", "-h", "--version",
+                                       "--levels=my levels"};
     for (const auto* args : {&spaced, &joined}) {
         OptionsResult r = ParseOptions(*args);
         ASSERT_TRUE(r.ok) << r.error;
@@ -29,6 +31,7 @@ TEST(Options, ParsesEveryOptionInBothForms) {
         EXPECT_TRUE(o.DemoServices);
         EXPECT_TRUE(o.Help);
         EXPECT_TRUE(o.Version);
+        EXPECT_EQ(o.LevelsDir, "my levels");
     }
 }
 
@@ -77,6 +80,7 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--seed", "+1"}, "bad value '+1' for --seed"},
         {{"--seed", "18446744073709551616"}, "bad value '18446744073709551616' for --seed"},
         {{"--data-dir="}, "bad value '' for --data-dir"},
+        {{"--levels="}, "bad value '' for --levels"},
         {{"--headless", "--screenshot"}, "option --screenshot needs a value FILE"},
     };
     for (const Case& c : cases) {
@@ -90,7 +94,7 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     std::string usage = OptionsUsage("lantern-hollow");
     EXPECT_EQ(usage.rfind("Usage: lantern-hollow [options]\n", 0), 0u);
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
-                              "--advance SECONDS", "--level N", "--fullscreen",     "--window WxH",
+                              "--advance SECONDS", "--level N", "--levels DIR", "--fullscreen",     "--window WxH",
                               "--seed N",       "--demo-services", "--help",        "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
