@@ -1,12 +1,32 @@
 #pragma once
 // The autoplay bot: plays the running level to its end through the same pointer presses a player
-// makes, with a simple sound strategy (play a playable card, preferring one that frees face-down
-// cards or keeps a run going; otherwise turn the stock; otherwise end the turn).
+// makes, with a simple sound strategy: collect the special cards and set off the power-ups that
+// lie free, take a free key or hammer to its lock or rock, play a playable card (preferring one
+// that frees face-down cards or keeps a run going); otherwise turn the stock; otherwise end the turn.
 #include <string>
 
 namespace lh {
 
+class Card;
+class CardBoard;
 class World;
+
+// What presses on the table do in this build. A press the build cannot answer yet would be a
+// mistake (a special card has no rank) or would change nothing, so the bot leaves it alone.
+struct AutoplayAbilities {
+    bool SpecialCardsAct = false;  // a free dynamite, rocket, tesla, coin, character or booster card acts
+    bool ObstaclesAct = false;     // a matching press on a root cuts it
+};
+AutoplayAbilities BuiltAbilities();
+
+// One press on the table; with DropOn, the pointer goes down on Press and up over DropOn (a key or a
+// hammer taken to one of several locks or rocks).
+struct AutoplayMove {
+    Card* Press = nullptr;
+    Card* DropOn = nullptr;
+};
+// The bot's next press on the table, or none (then it turns the stock).
+AutoplayMove ChooseAutoplayMove(World& world, CardBoard& board, const AutoplayAbilities& abilities);
 
 struct AutoplayResult {
     std::string Result;  // "completed", "failed", or "stopped" when the time ran out
@@ -21,6 +41,7 @@ struct AutoplayResult {
 struct AutoplaySettings {
     float TimeScale = 8;            // game seconds per real second of the manual clock
     float MaxGameSeconds = 1200;    // a level that takes longer is stopped
+    AutoplayAbilities Abilities = BuiltAbilities();
 };
 
 // Runs frames of the world until the level's end dialog is up (and its star sequence has recorded
