@@ -8,6 +8,7 @@
 #include "core/card_board.h"
 #include "engine/services/analytics.h"
 #include "engine/base/localization.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/audio/sound.h"
@@ -16,6 +17,7 @@
 #include "level/board_tasks.h"
 #include "level/level_end_dialogs.h"
 #include "support/app_fixture.h"
+#include "support/temp_dir.h"
 
 namespace lh {
 namespace {
@@ -303,6 +305,76 @@ TEST_F(LevelTest, TheBotNeverClicksWhatCannotBePlayed) {
         AutoplayResult r = Autoplay(*world, {.TimeScale = 8, .MaxGameSeconds = 600});
         EXPECT_NE(r.Result, "stopped");
         EXPECT_EQ(r.WastedClicks, 0);
+    }
+}
+
+TEST_F(LevelTest, TheBotPressesWhatActsAndNeverWhatIsCoveredOrLocked) {
+    // One card of a layout: kind, fixed rank, place and depth (smaller lies on top), obstacle.
+    struct Laid {
+        int kind, rank, x, y;
+        float z;
+        const char* obstacle;
+    };
+    enum Expect { Nothing, Plain, First, FirstDroppedOnLast };
+    struct Case {
+        const char* name;
+        std::vector<Laid> cards;
+        int top;  // rank of the face-up pile's top
+        bool specialsAct;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"a free dynamite before a play", {{1, -1, -500, 200, 0, ""}, {0, 5, 300, 200, 0, ""}}, 4, true, First},
+        {"no dynamite while dynamites cannot act", {{1, -1, -500, 200, 0, ""}, {0, 5, 300, 200, 0, ""}}, 4, false,
+         Plain},
+        {"a free coin", {{9, -1, -500, 200, 0, ""}, {0, 9, 300, 200, 0, ""}}, 4, true, First},
+        {"a coin under a card, a locked match and a locked dynamite: nothing",
+         {{9, -1, -500, 200, 0, ""}, {0, 13, -500, 150, -1, ""}, {0, 5, 300, 200, 0, "lock"},
+          {1, -1, 0, 200, 0, "lock"}},
+         4, true, Nothing},
+        {"a key to the one reachable lock, the covered one waiting",
+         {{3, -1, -500, 200, 0, ""}, {0, 9, 0, 200, 0, "lock"}, {0, 9, 400, 200, 0, "lock"},
+          {0, 13, 400, 150, -1, ""}},
+         4, false, First},
+        {"a key while every lock is covered waits",
+         {{3, -1, -500, 200, 0, ""}, {0, 9, 400, 200, 0, "lock"}, {0, 13, 400, 150, -1, ""}}, 4, false, Nothing},
+        {"a hammer with two reachable rocks goes to the single rock",
+         {{4, -1, -500, 200, 0, ""}, {0, 9, 0, 200, 0, "rock_2"}, {0, 9, 400, 200, 0, "rock_1"}}, 4, false,
+         FirstDroppedOnLast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::string mesa;
+        for (const Laid& l : c.cards) {
+            nlohmann::json card = {{"CardType", l.kind}, {"CardNumber", l.rank},   {"Flipped", true},
+                                   {"Position", {{"x", l.x}, {"y", l.y}, {"z", l.z}}},
+                                   {"Obstacle", l.obstacle}, {"FixedCard", true}};
+            mesa += (mesa.empty() ? "" : ",") + card.dump();
+        }
+        ASSERT_TRUE(Files::WriteText(dir / "003.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}").ok);
+        Resources::SetOverride("Levels", dir.Path());
+        CardBoard& board = Play(3);
+        Resources::SetOverride("Levels", "");
+        ASSERT_EQ(board.Mesa.size(), c.cards.size());
+        ASSERT_NE(board.CartaDeckVirado(), nullptr);
+        board.CartaDeckVirado()->SetCardNumber(c.top);
+        AutoplayMove move = ChooseAutoplayMove(*world, board, {.SpecialCardsAct = c.specialsAct, .ObstaclesAct = true});
+        switch (c.expect) {
+            case Nothing: EXPECT_EQ(move.Press, nullptr); break;
+            case Plain:
+                ASSERT_NE(move.Press, nullptr);
+                EXPECT_EQ(move.Press->Info->CardType, CardType::Card);
+                break;
+            case First:
+                EXPECT_EQ(move.Press, board.Mesa.front());
+                EXPECT_EQ(move.DropOn, nullptr);
+                break;
+            case FirstDroppedOnLast:
+                EXPECT_EQ(move.Press, board.Mesa.front());
+                EXPECT_EQ(move.DropOn, board.Mesa.back());
+                break;
+        }
     }
 }
 
