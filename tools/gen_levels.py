@@ -285,7 +285,7 @@ LEVELS = {
     6: ([("", 6, diamond(4)), ("b", 6, fan(7))], {}),
     7: ([("", 7, peaks(3, 2))], {"NoErrors": True}),
     8: ([("", 8, fan(9)), ("b", 8, arch(7, 2))], {"CardsInARow": 3}),
-    9: ([("", 9, level9()), ("b", 9, diamond(3)), ("c", 9, pyramid(4))], {}),
+    9: ([("", 9, level9()), ("b", 9, pyramid(3)), ("c", 9, pyramid(3))], {}),
     10: ([("", 10, peaks(3, 2)), ("b", 10, fan(9))], {"RedCardsInaRow": 2}),
     11: ([("", 1, level11()), ("b", 1, level11b())], {}),
     12: ([("", 2, level12()), ("b", 2, level12b())], {}),
