@@ -118,10 +118,11 @@ TESLA, COLOR_SWITCH, CHARACTER = 17, 20, 22
 
 
 def special(kind, x, y, row=0, char=""):
-    """A face-up special card; row sets its depth like the rows of the shapes (0 lies beneath)."""
+    """A face-up special card; row sets its depth like the rows of the shapes (0 lies beneath).
+    No rank, not even on a character card (which keeps the stored one): it never matches a pile."""
     c = card(x, y, row, flipped=True)
     c["CardType"] = kind
-    c["CardNumber"] = 1 if kind == CHARACTER else -1
+    c["CardNumber"] = -1
     c["CharInCard"] = char
     return c
 
