@@ -37,6 +37,28 @@ struct LevelTest : test::AppFixture {
         world->Advance(4.0f);
         return *CardBoard::instance;
     }
+    // One card of a test layout: kind, fixed rank, place and depth (smaller lies on top), obstacle.
+    struct Laid {
+        int kind, rank, x, y;
+        float z;
+        const char* obstacle;
+    };
+    // Plays level 3 laid out as given, from a levels folder.
+    CardBoard& PlayLayout(const std::vector<Laid>& cards) {
+        test::TempDir dir;
+        std::string mesa;
+        for (const Laid& l : cards) {
+            nlohmann::json card = {{"CardType", l.kind}, {"CardNumber", l.rank},   {"Flipped", true},
+                                   {"Position", {{"x", l.x}, {"y", l.y}, {"z", l.z}}},
+                                   {"Obstacle", l.obstacle}, {"FixedCard", true}};
+            mesa += (mesa.empty() ? "" : ",") + card.dump();
+        }
+        EXPECT_TRUE(Files::WriteText(dir / "003.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}").ok);
+        Resources::SetOverride("Levels", dir.Path());
+        CardBoard& board = Play(3);
+        Resources::SetOverride("Levels", "");
+        return board;
+    }
     bool IsOpen(Behaviour* dialog) {
         for (auto& d : Dialogs::Modals())
             if (d.Get() && dialog && d->Object() == dialog->Object()) return true;
@@ -309,12 +331,6 @@ TEST_F(LevelTest, TheBotNeverClicksWhatCannotBePlayed) {
 }
 
 TEST_F(LevelTest, TheBotPressesWhatActsAndNeverWhatIsCoveredOrLocked) {
-    // One card of a layout: kind, fixed rank, place and depth (smaller lies on top), obstacle.
-    struct Laid {
-        int kind, rank, x, y;
-        float z;
-        const char* obstacle;
-    };
     enum Expect { Nothing, Plain, First, FirstDroppedOnLast };
     struct Case {
         const char* name;
@@ -344,18 +360,7 @@ TEST_F(LevelTest, TheBotPressesWhatActsAndNeverWhatIsCoveredOrLocked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
-        std::string mesa;
-        for (const Laid& l : c.cards) {
-            nlohmann::json card = {{"CardType", l.kind}, {"CardNumber", l.rank},   {"Flipped", true},
-                                   {"Position", {{"x", l.x}, {"y", l.y}, {"z", l.z}}},
-                                   {"Obstacle", l.obstacle}, {"FixedCard", true}};
-            mesa += (mesa.empty() ? "" : ",") + card.dump();
-        }
-        ASSERT_TRUE(Files::WriteText(dir / "003.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}").ok);
-        Resources::SetOverride("Levels", dir.Path());
-        CardBoard& board = Play(3);
-        Resources::SetOverride("Levels", "");
+        CardBoard& board = PlayLayout(c.cards);
         ASSERT_EQ(board.Mesa.size(), c.cards.size());
         ASSERT_NE(board.CartaDeckVirado(), nullptr);
         board.CartaDeckVirado()->SetCardNumber(c.top);
@@ -376,6 +381,21 @@ TEST_F(LevelTest, TheBotPressesWhatActsAndNeverWhatIsCoveredOrLocked) {
                 break;
         }
     }
+}
+
+TEST_F(LevelTest, TheBotTakesAKeyAndAHammerToOneOfSeveralTargetsAndStopsWhenNoneIsLeft) {
+    // One key for two locks, one hammer for a single and a double rock: one lock and the double
+    // rock stay, and the bot ends the level instead of pressing on.
+    CardBoard& board = PlayLayout({{3, -1, -500, 200, 0, ""}, {0, 5, 0, 200, 0, "lock"}, {0, 6, 300, 200, 0, "lock"},
+                                   {4, -1, 500, 0, 0, ""}, {0, 8, 200, 0, 0, "rock_1"}, {0, 9, 0, 0, 0, "rock_2"}});
+    ASSERT_EQ(board.Mesa.size(), 6u);
+    AutoplayResult r = Autoplay(*world, {.TimeScale = 8, .MaxGameSeconds = 600});
+    EXPECT_EQ(r.Result, "failed");
+    EXPECT_EQ(r.WastedClicks, 0);
+    std::vector<std::string> left;
+    for (Card* c : CardBoard::instance->Mesa)
+        left.push_back(std::string(CardTypeName(c->Info->CardType)) + ":" + c->Obstacle());
+    EXPECT_EQ(left, (std::vector<std::string>{"Card:lock", "Card:rock_2"}));
 }
 
 TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeepsThem) {
