@@ -14,41 +14,66 @@ namespace {
 
 constexpr const char* kFailedToLoad = "Failed to Load Level...";
 
-// One level file: where it is and how it is named in log lines.
+// One level file: where it is and how it is named in log lines. A designer's file comes from the
+// levels folder given to the program (--levels) and is read strictly.
 struct LevelFile {
-    bool editor;
-    std::string name;  // resource name or file path
+    enum class From { Editor, Designer, Packaged } from;
+    std::string name;  // file path, or resource name for a packaged file
 
-    bool Exists() const { return editor ? Files::Exists(name) : Resources::Find(name).has_value(); }
-    std::optional<std::string> Text() const {
-        return editor ? Files::ReadText(name) : Resources::LoadText(name);
+    bool Designer() const { return from == From::Designer; }
+    bool Exists() const {
+        return from == From::Packaged ? Resources::FindPackaged(name).has_value() : Files::Exists(name);
+    }
+    std::optional<std::string> Text(std::string* error) const {
+        if (from != From::Packaged) return Files::ReadText(name, error);
+        std::optional<std::string> path = Resources::FindPackaged(name);
+        return path ? Files::ReadText(*path, error) : std::nullopt;
     }
 };
 
-LevelFile RoundFile(bool editor, const std::string& stem, std::string_view suffix) {
-    std::string base = stem + std::string(suffix);
-    if (editor) return {true, Files::Join(Files::Join(Files::DataDir(), "levels"), base + ".txt")};
-    return {false, "Levels/" + base};
+// Where a level's files come from while it is read.
+enum class Sources { Editor, DesignerFirst, PackagedOnly };
+
+LevelFile Locate(Sources sources, const std::string& base) {
+    if (sources == Sources::Editor) return {LevelFile::From::Editor, Files::Join(Files::Join(Files::DataDir(), "levels"), base + ".txt")};
+    std::string resource = "Levels/" + base;
+    if (sources == Sources::DesignerFirst)
+        if (std::optional<std::string> path = Resources::FindOverride(resource)) return {LevelFile::From::Designer, *path};
+    return {LevelFile::From::Packaged, resource};
 }
 
-LevelFile ConfigFile(bool editor, const std::string& stem) {
-    if (editor) return {true, Files::Join(Files::Join(Files::DataDir(), "levels"), stem + ".cfg.txt")};
-    return {false, "Levels/" + stem + ".cfg"};
+LevelFile RoundFile(Sources sources, const std::string& stem, std::string_view suffix) {
+    return Locate(sources, stem + std::string(suffix));
 }
 
-// Applies a configuration text onto a fresh record; on a bad text `config` is left alone.
-void ApplyConfig(const LevelFile& file, const std::string& text, CardBoardConfig fresh, CardBoardConfig& config) {
+LevelFile ConfigFile(Sources sources, const std::string& stem) { return Locate(sources, stem + ".cfg"); }
+
+// Error lines of one reading. A refusal is a designer's file the level cannot use; quiet readings
+// only count.
+struct ReadReport {
+    bool quiet = false;
+    int refusals = 0;
+    void Error(const std::string& text, bool refuse = false) {
+        refusals += refuse;
+        if (!quiet) Debug::LogError(text);
+    }
+};
+
+// Applies a configuration text onto a fresh record; on a bad text `config` is left alone and a
+// designer's file is refused.
+void ApplyConfig(const LevelFile& file, const std::string& text, CardBoardConfig fresh, CardBoardConfig& config,
+                 ReadReport& report) {
     JsonResult r = FromJson(text, fresh);
     if (!r.ok) {
-        Debug::LogError("Level configuration " + file.name + " is not valid: " + r.error);
+        report.Error("Level configuration " + file.name + " is not valid: " + r.error, file.Designer());
         return;
     }
     // Scores are compared and subtracted: keep them where no arithmetic on them can overflow.
     constexpr int MaxScore = 100'000'000;
     auto clamp = [&](int& value, const char* name, int lo, int hi) {
         if (value >= lo && value <= hi) return;
-        Debug::LogError("Level configuration " + file.name + ": " + name + " " + std::to_string(value) +
-                        " is out of range; " + std::to_string(std::clamp(value, lo, hi)) + " is used");
+        report.Error("Level configuration " + file.name + ": " + name + " " + std::to_string(value) +
+                     " is out of range; " + std::to_string(std::clamp(value, lo, hi)) + " is used");
         value = std::clamp(value, lo, hi);
     };
     clamp(fresh.Score1Star, "Score1Star", 0, MaxScore);
@@ -106,7 +131,11 @@ CardBoardSave* LevelRounds::Slot(std::string_view subLevel) {
     return nullptr;
 }
 
-int MendLayout(CardBoardSave& save, const std::string& fileName) {
+namespace {
+
+constexpr std::string_view kObstacles[] = {"", "rock_1", "rock_2", "fire", "water", "lock", "root", "ice"};
+
+int MendLayout(CardBoardSave& save, const std::string& fileName, ReadReport& report) {
     int refused = 0;
     auto& table = save.Mesa;
     for (size_t i = 0, original = 0; i < table.size(); ++original) {
@@ -119,8 +148,8 @@ int MendLayout(CardBoardSave& save, const std::string& fileName) {
         } else if (card->CardNumber != -1 && (card->CardNumber < 1 || card->CardNumber > 13)) {
             if (TakesPartInReDeal(*card)) {
                 // The deal gives it a rank; until then it holds a valid one.
-                Debug::LogError("Level file " + fileName + ": table card " + std::to_string(original) +
-                                " has the rank " + std::to_string(card->CardNumber) + "; the deal gives it one");
+                report.Error("Level file " + fileName + ": table card " + std::to_string(original) + " has the rank " +
+                             std::to_string(card->CardNumber) + "; the deal gives it one");
                 card->CardNumber = std::clamp(card->CardNumber, 1, 13);
             } else {
                 problem = "has the rank " + std::to_string(card->CardNumber) + " and is not dealt";
@@ -134,63 +163,135 @@ int MendLayout(CardBoardSave& save, const std::string& fileName) {
             ++i;
             continue;
         }
-        Debug::LogError("Level file " + fileName + ": table card " + std::to_string(original) + " " + problem +
-                        "; it is left out");
+        report.Error("Level file " + fileName + ": table card " + std::to_string(original) + " " + problem +
+                     "; it is left out");
         table.erase(table.begin() + static_cast<std::ptrdiff_t>(i));
         ++refused;
     }
     return refused;
 }
 
-bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor) {
-    if (level < 1) level = 1;
+// A designer's layout is taken whole or not at all: a card left out, or an obstacle no rule knows
+// (a typo would leave a card nothing can ever play), refuses the file.
+void CheckDesignerLayout(const CardBoardSave& save, const std::string& fileName, ReadReport& report) {
+    for (size_t i = 0; i < save.Mesa.size(); ++i) {
+        const std::string& obstacle = save.Mesa[i]->Obstacle;
+        if (std::find(std::begin(kObstacles), std::end(kObstacles), obstacle) == std::end(kObstacles))
+            report.Error("Level file " + fileName + ": table card " + std::to_string(i) + " has the unknown obstacle \"" +
+                             obstacle + "\"",
+                         true);
+    }
+}
+
+// Reads a level from the given sources. Returns false when no configuration is found.
+bool ReadLevel(int level, LevelRounds& into, Sources sources, ReadReport& report) {
     const std::string stem = LevelName(level);
 
-    LevelFile configFile = ConfigFile(levelEditor, stem);
-    if (levelEditor) {
-        std::optional<std::string> text = configFile.Exists() ? configFile.Text() : std::nullopt;
+    auto read = [&](const LevelFile& file) -> std::optional<std::string> {
+        std::string error;
+        std::optional<std::string> text = file.Text(&error);
+        if (!text) {
+            report.Error(error.empty() ? "Level file " + file.name + " cannot be read" : error, file.Designer());
+        } else if (text->empty() && file.Designer()) {
+            report.Error("Level file " + file.name + " is empty", true);
+            return std::nullopt;
+        }
+        return text;
+    };
+
+    LevelFile configFile = ConfigFile(sources, stem);
+    if (sources == Sources::Editor) {
+        std::optional<std::string> text = configFile.Exists() ? read(configFile) : std::nullopt;
         if (text && !text->empty()) {
-            ApplyConfig(configFile, *text, CardBoardConfig{}, into.Config);
+            ApplyConfig(configFile, *text, CardBoardConfig{}, into.Config, report);
         } else {
             into.Config = CardBoardConfig{};
             into.Config.Level = level;
         }
     } else {
         if (!configFile.Exists()) {
-            Debug::LogError(kFailedToLoad);
+            report.Error(kFailedToLoad);
             return false;
         }
-        std::optional<std::string> text = configFile.Text();
+        std::optional<std::string> text = read(configFile);
         if (text && !text->empty()) {
-            ApplyConfig(configFile, *text, CardBoardConfig{}, into.Config);
-        } else {
+            ApplyConfig(configFile, *text, CardBoardConfig{}, into.Config, report);
+        } else if (!configFile.Designer()) {
             into.Config = CardBoardConfig{};
-            Debug::LogError(kFailedToLoad);
+            report.Error(kFailedToLoad);
         }
     }
 
     // "f" is read like the others and dropped: there is no sixth slot.
     static constexpr std::string_view kReadSuffixes[] = {"", "b", "c", "d", "e", "f"};
     for (std::string_view suffix : kReadSuffixes) {
-        LevelFile file = RoundFile(levelEditor, stem, suffix);
+        LevelFile file = RoundFile(sources, stem, suffix);
         if (!file.Exists()) break;
-        std::optional<std::string> text = file.Text();
+        std::optional<std::string> text = read(file);
         if (!text || text->empty()) continue;
         CardBoardSave save;
         JsonResult r = FromJson(*text, save);
         if (!r.ok) {
-            Debug::LogError("Level file " + file.name + " is not valid: " + r.error);
+            report.Error("Level file " + file.name + " is not valid: " + r.error, file.Designer());
             continue;
         }
         const size_t cards = save.Mesa.size();
-        MendLayout(save, file.name);
+        int leftOut = MendLayout(save, file.name, report);
+        if (file.Designer()) {
+            if (leftOut > 0) report.Error("Level file " + file.name + " has cards that cannot be played", true);
+            CheckDesignerLayout(save, file.name, report);
+        }
         if (cards > 0 && save.Mesa.empty()) {
-            Debug::LogError("Level file " + file.name + " has no playable card left; the round is left out");
+            report.Error("Level file " + file.name + " has no playable card left; the round is left out");
             continue;
         }
         if (CardBoardSave* slot = into.Slot(suffix)) *slot = std::move(save);
     }
     return true;
+}
+
+bool HasDesignerFile(const std::string& stem) {
+    if (Resources::FindOverride("Levels/" + stem + ".cfg")) return true;
+    static constexpr std::string_view kReadSuffixes[] = {"", "b", "c", "d", "e", "f"};
+    for (std::string_view suffix : kReadSuffixes)
+        if (Resources::FindOverride("Levels/" + stem + std::string(suffix))) return true;
+    return false;
+}
+
+}  // namespace
+
+int MendLayout(CardBoardSave& save, const std::string& fileName) {
+    ReadReport report;
+    return MendLayout(save, fileName, report);
+}
+
+bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor) {
+    if (level < 1) level = 1;
+    ReadReport report;
+    if (levelEditor) return ReadLevel(level, into, Sources::Editor, report);
+    const std::string stem = LevelName(level);
+    if (HasDesignerFile(stem)) {
+        // Read onto a copy, so that a refused folder leaves nothing of itself in the slots.
+        LevelRounds trial = into;
+        bool found = ReadLevel(level, trial, Sources::DesignerFirst, report);
+        if (report.refusals == 0) {
+            into = std::move(trial);
+            return found;
+        }
+        Debug::LogError("Level " + std::to_string(level) +
+                        ": the levels folder's files of this level are not used; the packaged level is read");
+    }
+    return ReadLevel(level, into, Sources::PackagedOnly, report);
+}
+
+bool LevelAvailable(int level) {
+    if (level < 1) level = 1;
+    const std::string stem = LevelName(level);
+    if (Resources::FindPackaged("Levels/" + stem + ".cfg")) return true;
+    if (!Resources::FindOverride("Levels/" + stem + ".cfg")) return false;
+    LevelRounds trial;
+    ReadReport quiet{.quiet = true};
+    return ReadLevel(level, trial, Sources::DesignerFirst, quiet) && quiet.refusals == 0;
 }
 
 Vec3 DeckCardPosition(int index) {

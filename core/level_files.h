@@ -7,6 +7,12 @@
 // (LH_LEVEL_EDITOR) read the data folder's "levels/" + stem + suffix + ".txt"
 // and "levels/" + stem + ".cfg.txt".
 //
+// Packaged builds given a levels folder (the resource override of "Levels", engine/base/files.h)
+// read each file from there first. Those files are a designer's work in progress and are read
+// strictly: one that cannot be used (unreadable, empty, not valid JSON, a card left out, an
+// unknown obstacle) is named in an error line and the whole level is read from the packaged
+// files instead, so a level never starts half from the folder.
+//
 // The builder works on BoardPiles, the four piles as lists of card records;
 // the board turns those records into card actors.
 #include <functional>
@@ -47,6 +53,9 @@ struct LevelRounds {
 // a text that does not parse keeps its record. Returns false when the packaged
 // configuration is missing (then nothing is read).
 bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor = kLevelEditorBuild);
+// Whether a packaged build can play the level: the packaged level exists, or the levels folder
+// holds a configuration for it and every file of it there can be used. Logs nothing.
+bool LevelAvailable(int level);
 
 // A layout's record is usable: every table card has a known kind and a rank of
 // 1..13 or -1. On failure `error` says which card is wrong.

@@ -1,11 +1,15 @@
 #include "level/autoplay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "core/card.h"
 #include "core/card_board.h"
 #include "engine/base/log.h"
+#include "engine/gfx/sprite.h"
+#include "engine/scene/input.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -26,10 +30,16 @@ bool PointerReaches(World& world, Card* c) {
     return false;
 }
 
-// A matching click on a root cuts it (the card stays, freed 1.5 s later): a play like another.
+// Free to press: on the table, face up, nothing on top, not moving, and the pointer reaches it.
+bool Free(World& world, Card* c) {
+    return c->CardPosition() == CardPosition::Table && c->Info->Flipped && !c->HasCardOnTop &&
+           !Tween::IsTweening(c->Object()) && PointerReaches(world, c);
+}
+
+// A matching press on a root cuts it: a play like another, once the cut is under way no more.
 bool Playable(World& world, Card* c, Card* top) {
-    return c->Info->Flipped && !c->HasCardOnTop && c->PodeCombinar() && !c->RootBeingCut && top &&
-           top->CombinaCom(*c) && !Tween::IsTweening(c->Object()) && PointerReaches(world, c);
+    if (c->Info->CardType != CardType::Card || !c->PodeCombinar()) return false;
+    return !c->RootBeingCut && top && top->CombinaCom(*c) && Free(world, c);
 }
 
 // Face-down cards this play would leave with nothing on top.
@@ -54,19 +64,83 @@ int Follows(CardBoard& board, Card* c) {
     return n;
 }
 
+bool AnyFire(CardBoard& board) {
+    return std::any_of(board.Mesa.begin(), board.Mesa.end(), [](Card* c) { return c->Obstacle() == "fire"; });
+}
+
 Card* ChoosePlay(World& world, CardBoard& board) {
     Card* top = board.CartaDeckVirado();
+    // A water card played away keeps its fire alight: play it last while a fire burns.
+    bool fire = AnyFire(board);
     Card* best = nullptr;
-    int bestScore = -1;
+    int bestScore = -1000;
     for (Card* c : board.Mesa) {
         if (!Playable(world, c, top)) continue;
-        int score = 10 * Frees(c) + Follows(board, c);
+        int score = 10 * Frees(c) + Follows(board, c) - (fire && c->Obstacle() == "water" ? 100 : 0);
         if (score > bestScore) {
             bestScore = score;
             best = c;
         }
     }
     return best;
+}
+
+// A plain table card a tesla, a rocket or an explosion would hit.
+bool Hittable(Card* c) {
+    return c->Info->CardType == CardType::Card && (c->Obstacle().empty() || c->Obstacle() == "water");
+}
+
+// Whether setting off this free power-up hits anything.
+bool PowerUpHelps(CardBoard& board, Card* p) {
+    CardType kind = p->Info->CardType;
+    if (kind == CardType::Dynamite) return true;
+    Vec3 at = p->Object()->Position();
+    for (Card* c : board.Mesa) {
+        if (c == p || !Hittable(c)) continue;
+        Vec3 o = c->Object()->Position();
+        // A rocket crosses the cards in its row or column; 120 by 168 is a card.
+        bool row = std::abs(o.y - at.y) < 168, column = std::abs(o.x - at.x) < 120;
+        switch (kind) {
+            case CardType::Tesla:
+                if (c->Info->Flipped && !c->HasCardOnTop) return true;
+                break;
+            case CardType::RocketLeft: if (row && o.x < at.x) return true; break;
+            case CardType::RocketRight: if (row && o.x > at.x) return true; break;
+            case CardType::RocketUp: if (column && o.y > at.y) return true; break;
+            case CardType::RocketDown: if (column && o.y < at.y) return true; break;
+            default: break;
+        }
+    }
+    return false;
+}
+
+// A special card worth pressing now: a power-up that hits something, or a card to collect.
+bool WorthPressing(CardBoard& board, Card* c) {
+    CardType kind = c->Info->CardType;
+    if (kind == CardType::Card || kind == CardType::Key || kind == CardType::Hammer) return false;
+    if (!c->Obstacle().empty()) return false;  // a locked, rocky or frozen special cannot act
+    if (c->Info->IsBoardPowerUp()) return PowerUpHelps(board, c);
+    return kind == CardType::CoinCard || kind == CardType::CharacterCard || c->Info->IsBoosterCard();
+}
+
+// A free key or hammer: to its one reachable lock or rock, dragged to one of several, or spent
+// when none is left at all; while its targets are all covered it waits.
+AutoplayMove UseTool(CardBoard& board, Card* tool) {
+    bool key = tool->Info->CardType == CardType::Key;
+    std::vector<Card*> reachable;
+    bool anyLeft = false;
+    for (Card* c : board.Mesa) {
+        if (c == tool) continue;
+        bool target = key ? c->Obstacle() == "lock" : c->HasRockObstacle();
+        if (!target) continue;
+        anyLeft = true;
+        if (!c->HasCardOnTop) reachable.push_back(c);
+    }
+    if (reachable.size() == 1) return {tool, nullptr};
+    if (reachable.empty()) return anyLeft ? AutoplayMove{} : AutoplayMove{tool, nullptr};
+    // A single rock breaks with one blow.
+    auto pick = std::find_if(reachable.begin(), reachable.end(), [](Card* c) { return c->Obstacle() == "rock_1"; });
+    return {tool, pick != reachable.end() ? *pick : reachable.front()};
 }
 
 bool Settled(CardBoard& board) {
@@ -80,6 +154,14 @@ bool Settled(CardBoard& board) {
     return true;
 }
 
+// A key on its way: the lock's picture went at once, the lock itself goes a few seconds later.
+bool UnlockUnderWay(const CardBoard& board) {
+    for (Card* c : board.Mesa)
+        if (c->Info->IsLockedNeedKey())
+            if (SpriteRenderer* lock = c->ObstacleSprite.Get(); lock && !lock->Object()->ActiveSelf()) return true;
+    return false;
+}
+
 bool IsOpen(Behaviour* dialog) {
     if (!dialog) return false;
     for (auto& d : Dialogs::Modals())
@@ -91,7 +173,48 @@ void Press(World& w, GameObject* o) {
     if (!w.Press(o)) Debug::LogError("autoplay: could not press " + o->Path());
 }
 
+// Pointer down on one card, over to another, up there: a key or hammer taken to its target.
+void Drag(World& w, Card* from, Card* to) {
+    auto a = w.ScreenCenterOf(from->Object());
+    auto b = w.ScreenCenterOf(to->Object());
+    if (!a || !b) {
+        Debug::LogError("autoplay: could not drag " + from->Object()->Path());
+        return;
+    }
+    Input::QueuePointerMove(*a);
+    Input::QueuePointerButton(0, true);
+    w.Frame(1.0f / 60);
+    Input::QueuePointerMove(*b);
+    w.AdvanceFrames(2);
+    Input::QueuePointerButton(0, false);
+    w.Frame(1.0f / 60);
+}
+
+using Ignored = std::vector<Handle<Card>>;
+
+bool IsIgnored(const Ignored& ignored, Card* c) {
+    return std::any_of(ignored.begin(), ignored.end(), [c](const Handle<Card>& h) { return h.Get() == c; });
+}
+
+AutoplayMove Choose(World& world, CardBoard& board, const Ignored& ignored) {
+    // What lies free and acts comes first: collecting costs nothing, and a power-up set off early
+    // reaches more cards (and bursts the water before a play carries it off).
+    for (Card* c : board.Mesa)
+        if (!IsIgnored(ignored, c) && WorthPressing(board, c) && Free(world, c)) return {c, nullptr};
+    for (Card* c : board.Mesa) {
+        CardType kind = c->Info->CardType;
+        if ((kind != CardType::Key && kind != CardType::Hammer) || !c->Obstacle().empty() || IsIgnored(ignored, c) ||
+            !Free(world, c))
+            continue;
+        if (AutoplayMove use = UseTool(board, c); use.Press) return use;
+    }
+    if (Card* play = ChoosePlay(world, board); play && !IsIgnored(ignored, play)) return {play, nullptr};
+    return {};
+}
+
 }  // namespace
+
+AutoplayMove ChooseAutoplayMove(World& world, CardBoard& board) { return Choose(world, board, {}); }
 
 AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
     AutoplayResult result;
@@ -99,6 +222,8 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
     Time::SetTimeScale(std::max(0.1f, settings.TimeScale));
     double start = Time::GameTime();
     double doneAt = -1;
+    Ignored ignored;
+    std::string round;
     while (Time::GameTime() - start < settings.MaxGameSeconds) {
         Level* level = Level::instance;
         CardBoard* board = CardBoard::instance;
@@ -133,17 +258,36 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             world.Frame(1.0f / 60);
             continue;
         }
-        if (Card* play = ChoosePlay(world, *board)) {
+        // Pooled cards come back in the next round as other cards.
+        if (std::string now = std::to_string(board->Level) + board->SubLevel; now != round) {
+            round = now;
+            ignored.clear();
+        }
+        if (AutoplayMove move = Choose(world, *board, ignored); move.Press) {
+            Card* play = move.Press;
             Handle<Card> pressed(play);
-            Press(world, play->Object());
+            Card* top = board->CartaDeckVirado();
+            std::string obstacle = play->Obstacle();
+            int mistakes = board->Stats.Mistakes;
+            if (move.DropOn)
+                Drag(world, play, move.DropOn);
+            else
+                Press(world, play->Object());
             world.AdvanceFrames(3);
-            if (Card* still = pressed.Get(); still && CardBoard::instance == board && !still->RootBeingCut &&
-                std::find(board->Mesa.begin(), board->Mesa.end(), still) != board->Mesa.end())
-                ++result.WastedClicks;
+            if (CardBoard::instance != board) continue;
+            Card* still = pressed.Get();
+            if (!still || still->RootBeingCut || std::find(board->Mesa.begin(), board->Mesa.end(), still) == board->Mesa.end()) continue;
+            // A press that left everything as it was would be made again: never press that card again.
+            bool changed = board->CartaDeckVirado() != top || still->Obstacle() != obstacle ||
+                           Tween::IsTweening(still->Object()) || board->UsingKey || board->UsingHammer;
+            if (!changed) ignored.emplace_back(still);
+            bool plain = still->Info->CardType == CardType::Card;
+            if ((plain && board->CartaDeckVirado() == top) || board->Stats.Mistakes > mistakes) ++result.WastedClicks;
             continue;
         } else if (!board->Deck.empty()) {
             Press(world, board->Deck.back()->Object());
-        } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy()) {
+        } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy() &&
+                   !UnlockUnderWay(*board)) {
             level->EndTurn();
         } else {
             world.Frame(1.0f / 60);

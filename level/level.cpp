@@ -54,7 +54,7 @@ std::string NextSubLevel(const std::string& s) {
 // ---- levels on disk ----
 
 bool Level::LevelExists(int level) {
-    return Resources::Find("Levels/" + LevelName(level) + ".cfg").has_value();
+    return LevelAvailable(level);
 }
 
 int Level::LastLevel() {

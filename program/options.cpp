@@ -70,6 +70,12 @@ const std::vector<OptionDef>& Table() {
              o.Level = level;
              return true;
          }},
+        {{"--levels", "DIR", "Read level files from DIR first, the packaged ones for any file DIR does not hold"},
+         [](Options& o, std::string_view v, std::string& why) {
+             if (!NonEmpty(v, why)) return false;
+             o.LevelsDir = std::string(v);
+             return true;
+         }},
         {{"--fullscreen", "", "Start in full screen"},
          [](Options& o, std::string_view, std::string&) { return o.Fullscreen = true; }},
         {{"--window", "WxH", "Open a window of W by H pixels (for example 1280x800)"},

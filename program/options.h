@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> Scene;
     std::optional<double> Advance;  // seconds of game time
     std::optional<int> Level;
+    std::optional<std::string> LevelsDir;  // level files read before the packaged ones
     bool Fullscreen = false;
     std::optional<WindowSize> Window;
     std::string Renderer = "auto";  // "software", "opengl" or "auto"

@@ -144,6 +144,12 @@ int RunProgram(int argc, char** argv) {
     if (options.Seed) Random::Seed(*options.Seed);
     Http::SetAppVersion(LH_VERSION);
     if (options.Level) SceneArgs::Set("level", std::to_string(*options.Level));
+    if (options.LevelsDir) {
+        // A folder that is not there would quietly play the packaged levels: say so.
+        if (!Files::IsFolder(*options.LevelsDir))
+            Debug::LogError("Levels folder " + *options.LevelsDir + " is not a folder; the packaged levels are played");
+        Resources::SetOverride("Levels", *options.LevelsDir);
+    }
 
     LoadTerms();
     RegisterGameContent();  // the engine plays and sells only what is registered before it starts

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Designs the story's levels and writes them to content/levels/ in the game's level formats.
 
-Each level is a list of rounds; each round is a layout of plain cards built from a few shapes
-(pyramids, peaks, arches, fans). The star thresholds follow the editor's rule: 100, 120 and 135
-points per plain card over all rounds. Run from anywhere; the output is committed.
+Each level is a list of rounds; each round is a layout built from a few shapes (pyramids, peaks,
+arches, fans), with obstacles put on some of its cards and special cards added beside or beneath
+them. The star thresholds follow the editor's rule: 100, 120 and 135 points per plain card over all
+rounds. Run from anywhere; the output is committed.
+
+Levels 1-10 teach with special cards that never lie on top of a plain card (a round ends only when
+its plain and booster cards are gone, so nothing there may wait on a mechanic); from level 11 on the
+obstacles and the collectable cards come in one or two at a time.
 """
 import json
 import math
@@ -105,19 +110,199 @@ def diamond(half, top_y=260):
     return rows_to_cards(rows, top_y)
 
 
+# Kinds of card, as the level files number them.
+DYNAMITE, JOKER, KEY, HAMMER = 1, 2, 3, 4
+ROCKET_LEFT, ROCKET_RIGHT, ROCKET_UP, ROCKET_DOWN = 5, 6, 7, 8
+COIN, SHUFFLE, EXTRA_CARDS, UNDO, CRYSTAL_BALL = 9, 10, 11, 13, 14
+TESLA, COLOR_SWITCH, CHARACTER = 17, 20, 22
+
+
+def special(kind, x, y, row=0, char=""):
+    """A face-up special card; row sets its depth like the rows of the shapes (0 lies beneath).
+    No rank, not even on a character card (which keeps the stored one): it never matches a pile."""
+    c = card(x, y, row, flipped=True)
+    c["CardType"] = kind
+    c["CardNumber"] = -1
+    c["CharInCard"] = char
+    return c
+
+
+def front(cards):
+    """Indices of the front row: the cards that start face up."""
+    return [i for i, c in enumerate(cards) if c["Flipped"]]
+
+
+def back(cards):
+    """Indices of the back row (the deepest cards, uncovered last)."""
+    deepest = max(c["Position"]["z"] for c in cards)
+    return [i for i, c in enumerate(cards) if c["Position"]["z"] == deepest]
+
+
+def obstacles(cards, placed):
+    """placed: {index: obstacle}; returns the cards with those obstacles put on."""
+    for i, o in placed.items():
+        cards[i]["Obstacle"] = o
+    return cards
+
+
+def side(cards, right=True, gap=170):
+    """A point beside the layout's front row, clear of every card."""
+    row = [cards[i] for i in front(cards)]
+    xs = [c["Position"]["x"] for c in cards]
+    x = (max(xs) if right else min(xs)) + (gap if right else -gap)
+    return x, row[0]["Position"]["y"]
+
+
+def without(cards, indices):
+    return [c for i, c in enumerate(cards) if i not in set(indices)]
+
+
+def level2():
+    # The tesla hint points at a free tesla; the apex it replaces covered nothing.
+    cards = pyramid(5)[1:]
+    x, y = side(cards)
+    return cards + [special(TESLA, x, y + 150)]
+
+
+def level4():
+    # The dynamite lies free in the arch's gateway, its blast reaching the legs.
+    return arch(6, 2) + [special(DYNAMITE, 0, 60)]
+
+
+def level9():
+    # A rocket beside the base row flies along it.
+    cards = peaks(3, 2)
+    x, y = side(cards, right=False)
+    return cards + [special(ROCKET_RIGHT, x, y)]
+
+
+def level11():
+    # The first key and the first lock: the lock on a front card, the key free beside the layout.
+    cards = pyramid(5)
+    cards = obstacles(cards, {front(cards)[2]: "lock"})
+    x, y = side(cards)
+    return cards + [special(KEY, x, y + 150)]
+
+
+def level11b():
+    cards = peaks(2, 3)
+    f = front(cards)
+    cards = obstacles(cards, {f[1]: "lock", 2: "lock"})
+    x, y = side(cards)
+    return cards + [special(KEY, x, y + 150), special(KEY, -x, y + 150)]
+
+
+def level12():
+    # One hammer and two double rocks, so the hint lifts the hammer and a double rock. The rocks lie
+    # on a dynamite and a rocket: the round never waits on them.
+    cards = arch(6, 2)
+    x, y = side(cards)
+    dynamite = special(DYNAMITE, -x, y + 150)
+    dynamite["Obstacle"] = "rock_2"
+    rocket = special(ROCKET_UP, 0, 60)
+    rocket["Obstacle"] = "rock_2"
+    return cards + [special(HAMMER, x, y + 150), dynamite, rocket]
+
+
+def level12b():
+    # Two hammers break one double rock; a third waits for the single rock beneath.
+    cards = pyramid(5)
+    cards = obstacles(cards, {front(cards)[1]: "rock_2", 4: "rock_1"})
+    x, y = side(cards)
+    return cards + [special(HAMMER, x, y + 150), special(HAMMER, -x, y + 150), special(HAMMER, x, y + 320)]
+
+
+def level13():
+    # Coins: one free, two beneath the back row.
+    cards = peaks(2, 3)
+    x, y = side(cards)
+    return cards + [special(COIN, x, y + 150), special(COIN, -198, 330, row=-1), special(COIN, 198, 330, row=-1)]
+
+
+def level14():
+    # Water and fire: a rocket along the front row bursts the water there and puts the fire out.
+    cards = pyramid(5)
+    f = front(cards)
+    cards = obstacles(cards, {f[1]: "water", f[3]: "water", 4: "fire"})
+    x, y = side(cards, right=False)
+    return cards + [special(ROCKET_RIGHT, x, y)]
+
+
+def level15():
+    # Roots on front cards: a matching click cuts one.
+    cards = peaks(3, 2)
+    f = front(cards)
+    return obstacles(cards, {f[1]: "root", f[5]: "root"})
+
+
+def level16():
+    # The joker and the shuffle, collected from the table.
+    cards = diamond(4)
+    x, y = side(cards)
+    return cards + [special(JOKER, x, y + 150), special(SHUFFLE, -x, y + 150)]
+
+
+def level17():
+    # Character cards join the collection.
+    cards = peaks(2, 3)
+    x, y = side(cards)
+    return cards + [special(CHARACTER, x, y + 150, char="char_02"), special(CHARACTER, -x, y + 150, char="char_03")]
+
+
+def level18():
+    # A single rock and its hammer; extra cards and the undo lie on the table. The ice holds a
+    # dynamite, not a plain card: only bought boosters break ice, and the round must not wait on it.
+    cards = arch(7, 2)
+    cards = obstacles(cards, {6: "rock_1"})
+    x, y = side(cards)
+    frozen = special(DYNAMITE, -264, 330, row=-1)
+    frozen["Obstacle"] = "ice"
+    return cards + [special(EXTRA_CARDS, x, y + 150), special(UNDO, -x, y + 150), special(HAMMER, x, y + 320), frozen]
+
+
+def level19():
+    # The crystal ball and the colour switch; a tesla to start.
+    cards = pyramid(6)
+    x, y = side(cards)
+    return cards + [special(CRYSTAL_BALL, x, y + 150), special(COLOR_SWITCH, -x, y + 150), special(TESLA, x, y + 320)]
+
+
+def level20():
+    # Everything so far, a little of each.
+    cards = peaks(3, 2)
+    f = front(cards)
+    cards = obstacles(cards, {f[0]: "lock", f[6]: "water", 3: "fire", f[3]: "root"})
+    x, y = side(cards)
+    return cards + [special(KEY, x, y + 150), special(COIN, -x, y + 150), special(ROCKET_LEFT, x, y)]
+
+
 # level: (rounds (suffix, background, cards), objectives)
 LEVELS = {
     1: ([("", 1, pyramid(3)), ("b", 1, pyramid(4))], {}),
-    2: ([("", 2, pyramid(5))], {}),
+    2: ([("", 2, level2())], {}),
     3: ([("", 3, peaks(2, 2)), ("b", 3, pyramid(4))], {}),
-    4: ([("", 4, arch(6, 2))], {}),
+    4: ([("", 4, level4())], {}),
     5: ([("", 5, peaks(2, 3)), ("b", 5, pyramid(4))], {"MinScore": 1200}),
     6: ([("", 6, diamond(4)), ("b", 6, fan(7))], {}),
     7: ([("", 7, peaks(3, 2))], {"NoErrors": True}),
     8: ([("", 8, fan(9)), ("b", 8, arch(7, 2))], {"CardsInARow": 3}),
-    9: ([("", 9, peaks(3, 2)), ("b", 9, diamond(3)), ("c", 9, pyramid(4))], {}),
+    9: ([("", 9, level9()), ("b", 9, pyramid(3)), ("c", 9, pyramid(3))], {}),
     10: ([("", 10, peaks(3, 2)), ("b", 10, fan(9))], {"RedCardsInaRow": 2}),
+    11: ([("", 1, level11()), ("b", 1, level11b())], {}),
+    12: ([("", 2, level12()), ("b", 2, level12b())], {}),
+    13: ([("", 3, level13()), ("b", 3, pyramid(4))], {"MinScore": 2000}),
+    14: ([("", 4, level14()), ("b", 4, fan(7))], {}),
+    15: ([("", 5, level15()), ("b", 5, diamond(3))], {"CardsInARow": 4}),
+    16: ([("", 6, level16()), ("b", 6, peaks(2, 2))], {"BlackCardsInaRow": 2}),
+    17: ([("", 7, level17()), ("b", 7, arch(6, 2))], {"NoErrors": True}),
+    18: ([("", 8, level18()), ("b", 8, pyramid(4))], {"CardsInARowAscending": 3}),
+    19: ([("", 9, level19()), ("b", 9, fan(9))], {"MinScore": 3500}),
+    20: ([("", 10, level20()), ("b", 10, peaks(2, 3)), ("c", 10, pyramid(4))], {"AlterningColorsInaRow": 3}),
 }
+
+
+def plain_cards(cards):
+    return sum(1 for c in cards if c["CardType"] == 0)
 
 TASK_KEYS = ["NoErrors", "ClearAllCards", "MinScore", "CardsInARow", "CardsInARowAscending",
              "CardsInARowDescending", "ClubsInaRow", "HeartsInaRow", "SpadesInaRow", "DiamondsInaRow",
@@ -147,7 +332,7 @@ def main():
         for suffix, background, cards in rounds:
             layout = {"Background": background, "Mesa": cards}
             (out / (stem(level) + suffix + ".txt")).write_text(json.dumps(layout, separators=(",", ":")) + "\n")
-            infos.append({"Level": "%d%s" % (level, suffix), "Cards": len(cards)})
+            infos.append({"Level": "%d%s" % (level, suffix), "Cards": plain_cards(cards)})
         total = sum(i["Cards"] for i in infos)
         config = {
             "Level": level,

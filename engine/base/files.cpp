@@ -355,7 +355,49 @@ void SetWriteFailureHook(std::function<bool(const std::string& path)> hook) { St
 
 namespace Resources {
 
+namespace {
+struct Override {
+    std::string folder;  // lower-cased
+    std::string dir;
+};
+
+Override& OverrideState() {
+    static Override o;
+    return o;
+}
+}  // namespace
+
+void SetOverride(std::string_view folder, std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    OverrideState() = {Lower(folder), std::move(dir)};
+}
+
+std::optional<std::string> FindOverride(std::string_view name) {
+    const Override& o = OverrideState();
+    if (o.dir.empty()) return std::nullopt;
+    size_t slash = name.find('/');
+    if (slash == std::string_view::npos || Lower(name.substr(0, slash)) != o.folder) return std::nullopt;
+    std::string_view file = name.substr(slash + 1);
+    if (file.empty() || file == "." || file == ".." || file.find('/') != std::string_view::npos) return std::nullopt;
+    std::string path = Files::Join(o.dir, std::string(file) + ".txt");
+    if (!IsRegularFile(path)) return std::nullopt;
+    // A link may point anywhere; what is read stays inside the folder.
+    std::error_code ec;
+    fs::path real = fs::canonical(path, ec);
+    fs::path root = ec ? fs::path() : fs::canonical(o.dir, ec);
+    if (ec || real.parent_path() != root) {
+        Debug::LogError("Resource " + std::string(name) + ": " + path + " lies outside " + o.dir + "; it is not used");
+        return std::nullopt;
+    }
+    return path;
+}
+
 std::optional<std::string> Find(std::string_view name) {
+    if (auto path = FindOverride(name)) return path;
+    return FindPackaged(name);
+}
+
+std::optional<std::string> FindPackaged(std::string_view name) {
     if (name.empty() || name.front() == '/') return std::nullopt;
     // A resource name never reaches outside the resources folder.
     for (size_t start = 0; start <= name.size();) {

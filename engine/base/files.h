@@ -96,6 +96,16 @@ namespace Resources {
 std::optional<std::string> LoadText(std::string_view name);
 // The path LoadText would read, if the resource exists.
 std::optional<std::string> Find(std::string_view name);
+
+// A folder read before the packaged resources for the names of one resource folder: after
+// SetOverride("Levels", dir), "Levels/042b" is dir/042b.txt when dir holds that file, else the
+// packaged one. Only a plain file name right below the folder is looked for there, and a file
+// whose real path leaves dir (a link) is not used. An empty dir removes the override.
+void SetOverride(std::string_view folder, std::string dir);
+// The override folder's file for the name, if it holds one.
+std::optional<std::string> FindOverride(std::string_view name);
+// The packaged resource alone, as Find without any override.
+std::optional<std::string> FindPackaged(std::string_view name);
 }  // namespace Resources
 
 }  // namespace lh

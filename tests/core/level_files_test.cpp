@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/base/files.h"
@@ -140,6 +141,72 @@ TEST_F(LevelFilesTest, EditorBuildsReadTheDataFolder) {
     EXPECT_EQ(rounds.Config.Score1Star, 10);
     EXPECT_EQ(Debug::ErrorCount(), 0);
     Files::SetDataDir(previousData);
+}
+
+TEST_F(LevelFilesTest, ALevelsFolderIsReadFirstFileByFileAndTakenWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // in the folder
+        int level;
+        bool found, available;
+        std::vector<int> backgrounds;  // slots "", b, c
+        int score3;
+        const char* error;  // nullptr: none
+    };
+    const std::string good = R"({"Background":7,"Mesa":[{"CardNumber":2},{"CardType":1,"Obstacle":"lock"}]})";
+    const Case cases[] = {
+        {"a round there replaces the packaged one; the rest is packaged", {{"001.txt", good}}, 1, true, true,
+         {7, 5, 99}, 300, nullptr},
+        {"a configuration there replaces the packaged one", {{"001.cfg.txt", R"({"Level":1,"Score3Star":9})"}}, 1,
+         true, true, {4, 5, 99}, 9, nullptr},
+        {"one broken file sends the whole level back to the packaged files",
+         {{"001.txt", good}, {"001b.txt", R"({"Background":8,"Mesa":[)"}}, 1, true, true, {4, 5, 99}, 300,
+         "001b.txt is not valid"},
+        {"an empty file there is refused", {{"001.txt", ""}}, 1, true, true, {4, 5, 99}, 300, "001.txt is empty"},
+        {"a level only there", {{"042.cfg.txt", R"({"Level":42})"}, {"042.txt", good}, {"042b.txt", good}}, 42, true,
+         true, {7, 7, 99}, 0, nullptr},
+        {"a broken level only there is not available",
+         {{"043.cfg.txt", R"({"Level":43})"}, {"043.txt", R"({"Background":7,"Mesa":[{"CardNumber":40,"FixedCard":true}]})"}},
+         43, false, false, {99, 99, 99}, 0, "043.txt has cards that cannot be played"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        for (const auto& [name, text] : c.files) ASSERT_TRUE(Files::WriteText(dir / name, text).ok);
+        Resources::SetOverride("Levels", dir.Path());
+        Debug::ClearCaptured();
+        EXPECT_EQ(LevelAvailable(c.level), c.available);
+        EXPECT_EQ(Debug::ErrorCount(), 0) << "the availability check is quiet";
+        LevelRounds rounds = MarkedRounds();
+        EXPECT_EQ(PreLoadLevel(c.level, rounds, false), c.found);
+        Resources::SetOverride("Levels", "");
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(rounds.Slot(kRoundSuffixes[i])->Background, c.backgrounds[i]) << i;
+        if (c.found) EXPECT_EQ(rounds.Config.Score3Star, c.score3);
+        if (!c.error) {
+            EXPECT_EQ(Debug::ErrorCount(), 0);
+        } else {
+            EXPECT_TRUE(Debug::HasLine(c.error, LogLevel::Error)) << c.error;
+            if (c.level == 1)
+                EXPECT_TRUE(Debug::HasLine("the packaged level is read", LogLevel::Error));
+        }
+    }
+}
+
+TEST_F(LevelFilesTest, NoNameReachesOutOfTheLevelsFolder) {
+    test::TempDir outside;
+    test::TempDir dir;
+    ASSERT_TRUE(Files::WriteText(outside / "001.txt", R"({"Background":8,"Mesa":[]})").ok);
+    ASSERT_TRUE(Files::CreateFolder(dir / "sub").ok);
+    ASSERT_TRUE(Files::WriteText(dir / "sub/001.txt", R"({"Background":8,"Mesa":[]})").ok);
+    std::filesystem::create_symlink(outside / "001.txt", dir / "001b.txt");
+    Resources::SetOverride("Levels", dir.Path());
+    for (const char* name : {"Levels/../001", "Levels/sub/001", "Levels/001b", "Levels/", "Other/001", "Levels/.."})
+        EXPECT_FALSE(Resources::FindOverride(name)) << name;
+    EXPECT_TRUE(Debug::HasLine("lies outside", LogLevel::Error)) << "the link is named";
+    LevelRounds rounds = MarkedRounds();
+    EXPECT_TRUE(PreLoadLevel(1, rounds, false));
+    EXPECT_EQ(rounds.LevelB.Background, 5) << "the packaged round, not the linked file";
+    Resources::SetOverride("Levels", "");
 }
 
 std::shared_ptr<CardSave> Plain(int number, std::string obstacle = "", bool fixed = false) {

@@ -8,6 +8,7 @@
 #include "core/card_board.h"
 #include "engine/services/analytics.h"
 #include "engine/base/localization.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/gfx/sprite.h"
@@ -21,6 +22,7 @@
 #include "level/coin_bonus.h"
 #include "level/level_end_dialogs.h"
 #include "support/app_fixture.h"
+#include "support/temp_dir.h"
 
 namespace lh {
 namespace {
@@ -39,6 +41,28 @@ struct LevelTest : test::AppFixture {
         world->LoadSceneNow("level");
         world->Advance(4.0f);
         return *CardBoard::instance;
+    }
+    // One card of a test layout: kind, fixed rank, place and depth (smaller lies on top), obstacle.
+    struct Laid {
+        int kind, rank, x, y;
+        float z;
+        const char* obstacle;
+    };
+    // Plays level 3 laid out as given, from a levels folder.
+    CardBoard& PlayLayout(const std::vector<Laid>& cards) {
+        test::TempDir dir;
+        std::string mesa;
+        for (const Laid& l : cards) {
+            nlohmann::json card = {{"CardType", l.kind}, {"CardNumber", l.rank},   {"Flipped", true},
+                                   {"Position", {{"x", l.x}, {"y", l.y}, {"z", l.z}}},
+                                   {"Obstacle", l.obstacle}, {"FixedCard", true}};
+            mesa += (mesa.empty() ? "" : ",") + card.dump();
+        }
+        EXPECT_TRUE(Files::WriteText(dir / "003.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}").ok);
+        Resources::SetOverride("Levels", dir.Path());
+        CardBoard& board = Play(3);
+        Resources::SetOverride("Levels", "");
+        return board;
     }
     bool IsOpen(Behaviour* dialog) {
         for (auto& d : Dialogs::Modals())
@@ -663,6 +687,73 @@ TEST_F(LevelTest, TheBotNeverClicksWhatCannotBePlayed) {
         EXPECT_NE(r.Result, "stopped");
         EXPECT_EQ(r.WastedClicks, 0);
     }
+}
+
+TEST_F(LevelTest, TheBotPressesWhatActsAndNeverWhatIsCoveredOrLocked) {
+    enum Expect { Nothing, Plain, First, FirstDroppedOnLast };
+    struct Case {
+        const char* name;
+        std::vector<Laid> cards;
+        int top;  // rank of the face-up pile's top
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"a free dynamite before a play", {{1, -1, -500, 200, 0, ""}, {0, 5, 300, 200, 0, ""}}, 4, First},
+        {"a free coin", {{9, -1, -500, 200, 0, ""}, {0, 9, 300, 200, 0, ""}}, 4, First},
+        {"a coin under a card, a locked match and a locked dynamite: nothing",
+         {{9, -1, -500, 200, 0, ""}, {0, 13, -500, 150, -1, ""}, {0, 5, 300, 200, 0, "lock"},
+          {1, -1, 0, 200, 0, "lock"}},
+         4, Nothing},
+        {"a key to the one reachable lock, the covered one waiting",
+         {{3, -1, -500, 200, 0, ""}, {0, 9, 0, 200, 0, "lock"}, {0, 9, 400, 200, 0, "lock"},
+          {0, 13, 400, 150, -1, ""}},
+         4, First},
+        {"a key while every lock is covered waits",
+         {{3, -1, -500, 200, 0, ""}, {0, 9, 400, 200, 0, "lock"}, {0, 13, 400, 150, -1, ""}}, 4, Nothing},
+        {"a hammer with two reachable rocks goes to the single rock",
+         {{4, -1, -500, 200, 0, ""}, {0, 9, 0, 200, 0, "rock_2"}, {0, 9, 400, 200, 0, "rock_1"}}, 4,
+         FirstDroppedOnLast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardBoard& board = PlayLayout(c.cards);
+        ASSERT_EQ(board.Mesa.size(), c.cards.size());
+        ASSERT_NE(board.CartaDeckVirado(), nullptr);
+        board.CartaDeckVirado()->SetCardNumber(c.top);
+        AutoplayMove move = ChooseAutoplayMove(*world, board);
+        switch (c.expect) {
+            case Nothing: EXPECT_EQ(move.Press, nullptr); break;
+            case Plain:
+                ASSERT_NE(move.Press, nullptr);
+                EXPECT_EQ(move.Press->Info->CardType, CardType::Card);
+                break;
+            case First:
+                EXPECT_EQ(move.Press, board.Mesa.front());
+                EXPECT_EQ(move.DropOn, nullptr);
+                break;
+            case FirstDroppedOnLast:
+                EXPECT_EQ(move.Press, board.Mesa.front());
+                EXPECT_EQ(move.DropOn, board.Mesa.back());
+                break;
+        }
+    }
+}
+
+TEST_F(LevelTest, TheBotTakesAKeyAndAHammerToOneOfSeveralTargetsAndStopsWhenNoneIsLeft) {
+    // One key for two locks, one hammer for a single and a double rock: one lock and the double
+    // rock stay, and the bot ends the level instead of pressing on.
+    CardBoard& board = PlayLayout({{3, -1, -500, 200, 0, ""}, {0, 5, 0, 200, 0, "lock"}, {0, 6, 300, 200, 0, "lock"},
+                                   {4, -1, 500, 0, 0, ""}, {0, 8, 200, 0, 0, "rock_1"}, {0, 9, 0, 0, 0, "rock_2"}});
+    ASSERT_EQ(board.Mesa.size(), 6u);
+    AutoplayResult r = Autoplay(*world, {.TimeScale = 8, .MaxGameSeconds = 600});
+    EXPECT_EQ(r.Result, "failed");
+    EXPECT_EQ(r.WastedClicks, 0);
+    // The opened lock's card may still lie there, plain, when the stock had nothing for it.
+    std::vector<std::string> left;
+    for (Card* c : CardBoard::instance->Mesa)
+        if (!c->Obstacle().empty() || c->Info->CardType != CardType::Card)
+            left.push_back(std::string(CardTypeName(c->Info->CardType)) + ":" + c->Obstacle());
+    EXPECT_EQ(left, (std::vector<std::string>{"Card:lock", "Card:rock_2"}));
 }
 
 TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeepsThem) {

@@ -9,10 +9,12 @@ TEST(Options, ParsesEveryOptionInBothForms) {
     std::vector<std::string> spaced = {"--data-dir",   "saves/a",  "--headless", "--screenshot", "shot.png",
                                        "--scene",      "level",    "--advance",  "2.5",          "--level",
                                        "42",           "--fullscreen", "--window", "1280x800",   "--seed",
-                                       "18446744073709551615", "--demo-services", "--help", "--version", "--renderer", "software"};
+                                       "18446744073709551615", "--demo-services", "--help", "--version", "--renderer", "software",
+                                       "--levels",     "my levels"};
     std::vector<std::string> joined = {"--data-dir=saves/a", "--headless", "--screenshot=shot.png", "--scene=level",
                                        "--advance=2.5", "--level=42", "--fullscreen", "--window=1280X800",
-                                       "--seed=18446744073709551615", "--demo-services", "-h", "--version", "--renderer=software"};
+                                       "--seed=18446744073709551615", "--demo-services", "-h", "--version", "--renderer=software",
+                                       "--levels=my levels"};
     for (const auto* args : {&spaced, &joined}) {
         OptionsResult r = ParseOptions(*args);
         ASSERT_TRUE(r.ok) << r.error;
@@ -30,6 +32,7 @@ TEST(Options, ParsesEveryOptionInBothForms) {
         EXPECT_TRUE(o.Help);
         EXPECT_TRUE(o.Version);
         EXPECT_EQ(o.Renderer, "software");
+        EXPECT_EQ(o.LevelsDir, "my levels");
     }
 }
 
@@ -80,6 +83,7 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--seed", "18446744073709551616"}, "bad value '18446744073709551616' for --seed"},
         {{"--data-dir="}, "bad value '' for --data-dir"},
         {{"--renderer", "vulkan"}, "bad value 'vulkan' for --renderer"},
+        {{"--levels="}, "bad value '' for --levels"},
         {{"--headless", "--screenshot"}, "option --screenshot needs a value FILE"},
     };
     for (const Case& c : cases) {
@@ -93,7 +97,7 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     std::string usage = OptionsUsage("lantern-hollow");
     EXPECT_EQ(usage.rfind("Usage: lantern-hollow [options]\n", 0), 0u);
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
-                              "--advance SECONDS", "--level N", "--fullscreen",     "--window WxH",
+                              "--advance SECONDS", "--level N", "--levels DIR", "--fullscreen",     "--window WxH",
                               "--renderer KIND", "--seed N",       "--demo-services", "--help",        "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -15,13 +15,14 @@ namespace lh {
 namespace {
 using json = nlohmann::json;
 
-std::vector<json> RunProgram(const test::TempDir& data, const std::vector<std::string>& lines) {
+std::vector<json> RunProgram(const test::TempDir& data, const std::vector<std::string>& lines,
+                             const std::string& options = "") {
     std::string input = data / "commands.jsonl";
     {
         std::ofstream f(input);
         for (auto& l : lines) f << l << '\n';
     }
-    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + data.Path() + " < " + input;
+    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + data.Path() + options + " < " + input;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     if (p) {
@@ -87,6 +88,86 @@ TEST(ProgramDriverTest, LevelsSpeedsAndScreenshotSizesAreCheckedAndTheSessionGoe
     }
     EXPECT_EQ(answers.back()["level"], 3) << "the refused loads left the level that was asked";
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string CardJson(int kind, const std::string& obstacle, int i) {
+    return R"({"CardType":)" + std::to_string(kind) + R"(,"CardNumber":)" + std::to_string(1 + i % 13) +
+           R"(,"Flipped":true,"Position":{"x":)" + std::to_string(-780 + 130 * (i % 13)) + R"(,"y":)" +
+           std::to_string(300 - 200 * (i / 13)) + R"(,"z":0},"Obstacle":")" + obstacle + R"("})";
+}
+
+bool HasErrorLine(const json& log, const std::string& part) {
+    for (const json& l : log["lines"])
+        if (l["level"] == "error" && l["text"].get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(ProgramDriverTest, ALevelsFolderIsReadFirstAndABrokenFileThereIsRefused) {
+    test::TempDir data;
+    std::string dir = data / "my levels";
+    std::filesystem::create_directory(dir);
+    // Level 1: every obstacle on a plain card and every special kind, each where nothing covers it.
+    const char* obstacles[] = {"", "rock_1", "rock_2", "fire", "water", "lock", "root", "ice"};
+    std::vector<std::pair<std::string, std::string>> written;  // kind, obstacle
+    std::string mesa;
+    auto add = [&](int kind, const std::string& obstacle, const char* name) {
+        if (!mesa.empty()) mesa += ",";
+        mesa += CardJson(kind, obstacle, static_cast<int>(written.size()));
+        written.emplace_back(name, obstacle);
+    };
+    for (const char* o : obstacles) add(0, o, "Card");
+    const std::pair<int, const char*> specials[] = {
+        {1, "Dynamite"},   {2, "Joker"},        {3, "Key"},      {4, "Hammer"},       {5, "RocketLeft"},
+        {6, "RocketRight"}, {7, "RocketUp"},    {8, "RocketDown"}, {9, "CoinCard"},   {10, "Shuffle"},
+        {11, "ExtraCards"}, {13, "Undo"},       {14, "CrystalBall"}, {15, "Sword"},   {16, "Cannon"},
+        {17, "Tesla"},     {19, "CardTwist"},   {20, "ColorSwitch"}, {21, "MagicWand"}, {22, "CharacterCard"}};
+    for (auto [kind, name] : specials) add(kind, "", name);
+    Write(dir + "/001.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}");
+    // Level 2: a file that is not JSON; level 3: a card of an unknown kind; level 4: an obstacle no
+    // rule knows. Each level falls back to its packaged files whole.
+    Write(dir + "/002.txt", R"({"Background":3,"Mesa":[)");
+    Write(dir + "/003.txt", R"({"Background":3,"Mesa":[{"CardType":12}]})");
+    Write(dir + "/004.txt", R"({"Background":3,"Mesa":[{"CardNumber":4,"Obstacle":"rock2"}]})");
+    Write(dir + "/004.cfg.txt", R"({"Level":4,"Score1Star":1})");
+
+    std::vector<std::string> lines = {R"({"cmd":"load","scene":"level","level":1})", R"({"cmd":"board"})"};
+    for (int level : {2, 3, 4}) {
+        lines.push_back(R"({"cmd":"log"})");
+        lines.push_back(R"({"cmd":"load","scene":"level","level":)" + std::to_string(level) + "}");
+        lines.push_back(R"({"cmd":"board"})");
+        lines.push_back(R"({"cmd":"log"})");
+    }
+    std::vector<json> answers = RunProgram(data, lines, " --levels '" + dir + "'");
+    ASSERT_EQ(answers.size(), lines.size());
+    for (const json& a : answers) ASSERT_TRUE(a["ok"]) << a.dump();
+
+    const json& table = answers[1]["Mesa"];
+    ASSERT_EQ(table.size(), written.size()) << "the folder's level 1 replaces the packaged one";
+    for (size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(table[i]["kind"], written[i].first) << i;
+        EXPECT_EQ(table[i]["obstacle"], written[i].second) << i;
+    }
+
+    struct Refused {
+        int level;
+        const char* error;
+    };
+    const Refused refused[] = {{2, "002.txt is not valid"},
+                               {3, "003.txt: table card 0 has the unknown kind 12"},
+                               {4, "004.txt: table card 0 has the unknown obstacle \"rock2\""}};
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        const Refused& r = refused[i];
+        SCOPED_TRACE(r.level);
+        const json& board = answers[2 + 4 * i + 2];
+        const json& log = answers[2 + 4 * i + 3];
+        EXPECT_EQ(board["level"], r.level);
+        EXPECT_GT(board["Mesa"].size(), 1u) << "the packaged table, whole";
+        for (const json& c : board["Mesa"]) EXPECT_EQ(c["obstacle"], "");
+        EXPECT_TRUE(HasErrorLine(log, r.error)) << log.dump();
+        EXPECT_TRUE(HasErrorLine(log, "files of this level are not used; the packaged level is read")) << log.dump();
+    }
 }
 
 }  // namespace
