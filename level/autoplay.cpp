@@ -217,6 +217,7 @@ AutoplayMove Choose(World& world, CardBoard& board, const Ignored& ignored) {
 AutoplayMove ChooseAutoplayMove(World& world, CardBoard& board) { return Choose(world, board, {}); }
 
 AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
+    double toolLandsAt = 0;
     AutoplayResult result;
     float oldScale = Time::TimeScale();
     Time::SetTimeScale(std::max(0.1f, settings.TimeScale));
@@ -254,7 +255,10 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             world.Frame(1.0f / 60);
             continue;
         }
-        if (!level->PlayingSemNenhumDialog() || !Settled(*board)) {
+        // A key on its way opens its lock in a few real seconds: a player waits for the card
+        // instead of turning the stock away meanwhile.
+        if (!level->PlayingSemNenhumDialog() || !Settled(*board) || UnlockUnderWay(*board) ||
+            Time::GameTime() < toolLandsAt) {
             world.Frame(1.0f / 60);
             continue;
         }
@@ -269,6 +273,10 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             Card* top = board->CartaDeckVirado();
             std::string obstacle = play->Obstacle();
             int mistakes = board->Stats.Mistakes;
+            // A hammer's blow lands 0.75 s after the press: a second one sent meanwhile at the
+            // same rock would be wasted.
+            if (play->Info->CardType == CardType::Hammer || play->Info->CardType == CardType::Key)
+                toolLandsAt = Time::GameTime() + 1.0;
             if (move.DropOn)
                 Drag(world, play, move.DropOn);
             else
@@ -286,8 +294,7 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             continue;
         } else if (!board->Deck.empty()) {
             Press(world, board->Deck.back()->Object());
-        } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy() &&
-                   !UnlockUnderWay(*board)) {
+        } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy()) {
             level->EndTurn();
         } else {
             world.Frame(1.0f / 60);

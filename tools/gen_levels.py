@@ -209,7 +209,7 @@ def level12b():
     cards = pyramid(5)
     cards = obstacles(cards, {front(cards)[1]: "rock_2", 4: "rock_1"})
     x, y = side(cards)
-    return cards + [special(HAMMER, x, y + 150), special(HAMMER, -x, y + 150), special(HAMMER, x, y + 320)]
+    return cards + [special(HAMMER, x, y + 150), special(HAMMER, -x, y + 150), special(HAMMER, x, y - 60)]
 
 
 def level13():
@@ -257,14 +257,14 @@ def level18():
     x, y = side(cards)
     frozen = special(DYNAMITE, -264, 330, row=-1)
     frozen["Obstacle"] = "ice"
-    return cards + [special(EXTRA_CARDS, x, y + 150), special(UNDO, -x, y + 150), special(HAMMER, x, y + 320), frozen]
+    return cards + [special(EXTRA_CARDS, x, y + 150), special(UNDO, -x, y + 150), special(HAMMER, x, y - 60), frozen]
 
 
 def level19():
     # The crystal ball and the colour switch; a tesla to start.
     cards = pyramid(6)
     x, y = side(cards)
-    return cards + [special(CRYSTAL_BALL, x, y + 150), special(COLOR_SWITCH, -x, y + 150), special(TESLA, x, y + 320)]
+    return cards + [special(CRYSTAL_BALL, x, y + 150), special(COLOR_SWITCH, -x, y + 150), special(TESLA, x, y - 60)]
 
 
 def level20():
@@ -295,9 +295,9 @@ LEVELS = {
     15: ([("", 5, level15()), ("b", 5, diamond(3))], {"CardsInARow": 4}),
     16: ([("", 6, level16()), ("b", 6, peaks(2, 2))], {"BlackCardsInaRow": 2}),
     17: ([("", 7, level17()), ("b", 7, arch(6, 2))], {"NoErrors": True}),
-    18: ([("", 8, level18()), ("b", 8, pyramid(4))], {"CardsInARowAscending": 3}),
+    18: ([("", 8, level18()), ("b", 8, pyramid(4))], {"CardsInARow": 3}),
     19: ([("", 9, level19()), ("b", 9, fan(9))], {"MinScore": 3500}),
-    20: ([("", 10, level20()), ("b", 10, peaks(2, 3)), ("c", 10, pyramid(4))], {"AlterningColorsInaRow": 3}),
+    20: ([("", 10, level20()), ("b", 10, peaks(2, 2)), ("c", 10, pyramid(3))], {"AlterningColorsInaRow": 2}),
 }
 
 
