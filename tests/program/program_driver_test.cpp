@@ -170,5 +170,48 @@ TEST(ProgramDriverTest, ALevelsFolderIsReadFirstAndABrokenFileThereIsRefused) {
     }
 }
 
+
+TEST(ProgramDriverTest, AFolderLevelPlaysItsObstaclesAndItsDynamiteByTheRules) {
+    test::TempDir data;
+    std::string dir = data / "levels";
+    std::filesystem::create_directory(dir);
+    auto card = [](int kind, int rank, const char* obstacle, int x, int y) {
+        return R"({"CardType":)" + std::to_string(kind) + R"(,"CardNumber":)" + std::to_string(rank) +
+               R"(,"Flipped":true,"Position":{"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
+               R"(,"z":0},"Obstacle":")" + obstacle + R"("})";
+    };
+    // Four uncovered cards that no click may play, a dynamite between two cards it overlaps, and a
+    // card far away.
+    std::string mesa = card(0, 5, "lock", -780, 300) + "," + card(0, 5, "ice", -650, 300) + "," +
+                       card(0, 5, "rock_1", -520, 300) + "," + card(0, 5, "fire", -390, 300) + "," +
+                       card(1, -1, "", 300, 0) + "," + card(0, 9, "", 220, 0) + "," + card(0, 9, "", 380, 0) +
+                       "," + card(0, 9, "", 780, -200);
+    Write(dir + "/001.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}");
+    std::vector<std::string> lines = {R"({"cmd":"load","scene":"level","level":1})", R"({"cmd":"advance","seconds":4})"};
+    for (int i = 0; i < 4; ++i) {
+        lines.push_back(R"({"cmd":"press-card","pile":"Mesa","index":)" + std::to_string(i) + "}");
+        lines.push_back(R"({"cmd":"advance","seconds":1})");
+    }
+    lines.push_back(R"({"cmd":"board"})");
+    lines.push_back(R"({"cmd":"press-card","pile":"Mesa","index":4})");
+    lines.push_back(R"({"cmd":"advance","seconds":5})");
+    lines.push_back(R"({"cmd":"board"})");
+    std::vector<json> answers = RunProgram(data, lines, " --levels '" + dir + "'");
+    ASSERT_EQ(answers.size(), lines.size());
+    for (const json& a : answers) ASSERT_TRUE(a["ok"]) << a.dump();
+
+    const json& before = answers[answers.size() - 4]["Mesa"];
+    ASSERT_EQ(before.size(), 8u) << "no blocked card was played";
+    const char* kept[] = {"lock", "ice", "rock_1", "fire"};
+    for (size_t i = 0; i < std::size(kept); ++i) EXPECT_EQ(before[i]["obstacle"], kept[i]) << i;
+
+    const json& after = answers.back()["Mesa"];
+    std::vector<std::string> left;
+    for (const json& c : after)
+        left.push_back(c["kind"].get<std::string>() + "@" + std::to_string(c["position"]["x"].get<int>()));
+    EXPECT_EQ(left, (std::vector<std::string>{"Card@-780", "Card@-650", "Card@-520", "Card@-390", "Card@780"}))
+        << "the dynamite and the two cards it overlaps are gone; the far card stays";
+}
+
 }  // namespace
 }  // namespace lh
