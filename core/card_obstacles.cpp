@@ -2,6 +2,8 @@
 // cut and the power-ups clear them. The rules per obstacle are in core/obstacles.h.
 #include "core/card.h"
 
+#include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "core/card_board.h"
@@ -23,6 +25,7 @@ namespace {
 
 // The flame's scale when it burns at full strength (the flame picture is drawn at card scale).
 constexpr float kFullFire = 1.0f;
+constexpr const char* kFireFrames[] = {"fx_fire_1", "fx_fire_2", "fx_fire_3", "fx_fire_4"};
 // The frames of the rising rock, shown before its picture.
 constexpr std::string_view kRockShowFrames[] = {"fx_rock_show_1", "fx_rock_show_2", "fx_rock_show_3"};
 
@@ -53,6 +56,20 @@ void Card::SetObstacle(const std::string& obstacle) {
         if (burns && !lit) {
             Tween::Kill(fire);
             fire->SetLocalScale({kFullFire, kFullFire, 1});
+            // Four frames, ten a second; a hidden flame costs the loop nothing.
+            if (auto* flame = fire->GetComponent<SpriteRenderer>()) {
+                Handle<SpriteRenderer> h(flame);
+                auto frame = std::make_shared<float>(0.0f);
+                Tween::To([frame] { return *frame; },
+                          [h, frame](float v) {
+                              *frame = v;
+                              if (SpriteRenderer* s = h.Get())
+                                  s->Sprite = kFireFrames[static_cast<size_t>(std::min(3.0f, v))];
+                          },
+                          4.0f, 0.4f, fire)
+                    .SetEase(Ease::Linear)
+                    .SetLoops(-1, LoopType::Restart);
+            }
         }
         fire->SetActive(burns);
     }

@@ -39,7 +39,9 @@ GameObject* BuildCardActor(World& world, GameObject* parent) {
     obstacle->Size = {kCardWidth, kCardHeight};
     card->ObstacleSprite = obstacle;
     obstacle->Object()->SetActive(false);
-    auto* fire = picture("Fire", front->Object(), "fire", {0, -60, 0});
+    // The burning loop covers the face; its frames turn while the card burns.
+    auto* fire = picture("Fire", front->Object(), "fx_fire_1", {});
+    fire->Size = {kCardWidth, kCardHeight};
     card->FireAnimation = fire->Object()->Ref();
     fire->Object()->SetActive(false);
     auto* back = picture("Back", body, "backcard01", {});
