@@ -292,7 +292,7 @@ LEVELS = {
     12: ([("", 2, level12()), ("b", 2, level12b())], {}),
     13: ([("", 3, level13()), ("b", 3, pyramid(4))], {"MinScore": 2000}),
     14: ([("", 4, level14()), ("b", 4, fan(7))], {}),
-    15: ([("", 5, level15()), ("b", 5, diamond(3))], {"CardsInARow": 4}),
+    15: ([("", 5, level15()), ("b", 5, diamond(3))], {"CardsInARow": 3}),
     16: ([("", 6, level16()), ("b", 6, peaks(2, 2))], {"BlackCardsInaRow": 2}),
     17: ([("", 7, level17()), ("b", 7, arch(6, 2))], {"NoErrors": True}),
     18: ([("", 8, level18()), ("b", 8, pyramid(4))], {"CardsInARow": 3}),
