@@ -1,5 +1,7 @@
 #include "core/card_board.h"
 
+#include "core/obstacles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,6 +106,23 @@ std::vector<std::shared_ptr<CardSave>> RecordsOf(const std::vector<Card*>& pile)
     return out;
 }
 }  // namespace
+
+CardBoard::TablePlay CardBoard::DecideTablePlay(const Card& card) const {
+    Card* top = CartaDeckVirado();
+    if (!top || !top->CombinaCom(card)) return TablePlay::Mistake;
+    return ObstacleOf(card.Obstacle()) == ObstacleKind::Root ? TablePlay::CutRoot : TablePlay::Play;
+}
+
+void CardBoard::CountTablePlay(Card& card) {
+    Stats.SetCardsCombo(Stats.CardsCombo() + 1);
+    int points = TablePlayScore(Stats.CardsCombo());
+    if (ScoreTextSink)
+        ScoreTextSink(points, card.Object()->Position());
+    else
+        Debug::Log("Score text +" + std::to_string(points) + " (no score counter in this scene)");
+    TotalViradasSemUtilidade = 0;
+    _undo.SetLastCard(card.Info);
+}
 
 int CardBoard::TotalRounds() const {
     int count = 0;

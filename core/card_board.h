@@ -127,6 +127,12 @@ public:
     void PlusCardsBonus(int qtdeCartas, Vec3 pos);
     void ZeraPlusCardsAnimating();
     bool UndoCardFromDeckVirado(Vec3 pos);
+    // A click on an uncovered table card: a play, a root cut (the top is spent on it) or a mistake.
+    enum class TablePlay { Mistake, CutRoot, Play };
+    TablePlay DecideTablePlay(const Card& card) const;
+    // What a table play counts: the combo, its points, the useless-turn help and the last card.
+    void CountTablePlay(Card& card);
+    void CountMistake() { ++Stats.Mistakes; }
 
     // ---- booster pile ----
     Vec3 DeckPowerUpsFreePosition() const;

@@ -123,29 +123,23 @@ void Card::CheckCardDeck() {
 
 void Card::CheckCardOnTable() {
     if (_cardPosition != lh::CardPosition::Table || RootBeingCut) return;
+    // The board decides and counts; the card shows it.
     CardBoard* b = Board();
-    Card* top = b->CartaDeckVirado();
-    if (!top || !top->CombinaCom(*this)) {
-        ++b->Stats.Mistakes;
-        Treme();
-        return;
+    switch (b->DecideTablePlay(*this)) {
+        case CardBoard::TablePlay::Mistake:
+            b->CountMistake();
+            Treme();
+            return;
+        case CardBoard::TablePlay::CutRoot:
+            // A root is not played: the matching top is spent to cut it.
+            CutRoot(*b->CartaDeckVirado());
+            return;
+        case CardBoard::TablePlay::Play: break;
     }
-    if (ObstacleOf(Obstacle()) == ObstacleKind::Root) {
-        // A root is not played: the matching top is spent to cut it.
-        CutRoot(*top);
-        return;
-    }
-    b->Stats.SetCardsCombo(b->Stats.CardsCombo() + 1);
     Sound::Play("match1");
     FlipToDeckVirado();
-    int points = TablePlayScore(b->Stats.CardsCombo());
-    if (b->ScoreTextSink)
-        b->ScoreTextSink(points, Object()->Position());
-    else
-        Debug::Log("Score text +" + std::to_string(points) + " (no score counter in this scene)");
+    b->CountTablePlay(*this);
     LiberaCarta();
-    b->TotalViradasSemUtilidade = 0;
-    b->UndoState().SetLastCard(Info);
 }
 
 bool Card::CheckHasCardsOnTop() {
