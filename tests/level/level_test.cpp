@@ -763,6 +763,7 @@ TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeep
         // A deal the bot loses is played again, as a player would.
         AutoplayResult r = Autoplay(*world);
         for (int retry = 0; retry < 3 && r.Result == "failed"; ++retry) {
+            world->Advance(2.0f);  // the dialog takes clicks once it has settled
             ASSERT_TRUE(world->Press("Canvas/dialogLevelFailed/Panel/btRetry")) << "level " << n;
             world->Advance(2.0f);
             r = Autoplay(*world);
@@ -784,6 +785,39 @@ TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeep
         EXPECT_GE(p.Level(n).Stars, 1) << "level " << n;
     }
     EXPECT_GT(p.Gold, 0) << "stars pay gold";
+}
+
+
+TEST_F(LevelTest, TheBotPlaysLevelsElevenToTwentyWithTheirObstaclesAndSpecialsCleanly) {
+    Profile().SaveData.ActiveLevel = 11;
+    Profile().SaveData.UnlockedLevel = 11;
+    Debug::ClearCaptured();
+    world->LoadSceneNow("level");
+    for (int n = 11; n <= 20; ++n) {
+        AutoplayResult r = Autoplay(*world);
+        for (int retry = 0; retry < 4 && r.Result == "failed"; ++retry) {
+            world->Advance(2.0f);  // the dialog takes clicks once it has settled
+            ASSERT_TRUE(world->Press("Canvas/dialogLevelFailed/Panel/btRetry")) << "level " << n;
+            world->Advance(2.0f);
+            r = Autoplay(*world);
+        }
+        ASSERT_EQ(r.Result, "completed") << "level " << n << " score " << r.Score;
+        EXPECT_EQ(r.WastedClicks, 0) << "level " << n;
+        if (n == 20) break;  // the last level this build ships
+        ASSERT_TRUE(world->Press("Canvas/dialogLevelCompleted/Panel/btContinue")) << "level " << n;
+        world->Advance(2.0f);
+    }
+    std::string errors;
+    for (const LogLine& l : Debug::Captured())
+        if (l.level == LogLevel::Error) errors += l.text + "\n";
+    EXPECT_EQ(errors, "");
+    auto text = Files::ReadText(SaveFile::Path());
+    ASSERT_TRUE(text);
+    SaveData saved;
+    ASSERT_TRUE(FromJson(*text, saved).ok);
+    const PlayerSaveData& p = saved.playerList.at(0)->SaveData;
+    EXPECT_FALSE(p.PowerUps.empty()) << "the booster cards found on the tables are carried";
+    EXPECT_FALSE(p.SpecialCardsAlreadyFound.empty());
 }
 
 }  // namespace
