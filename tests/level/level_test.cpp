@@ -788,24 +788,28 @@ TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeep
 }
 
 
-TEST_F(LevelTest, TheBotPlaysLevelsElevenToTwentyWithTheirObstaclesAndSpecialsCleanly) {
-    Profile().SaveData.ActiveLevel = 11;
-    Profile().SaveData.UnlockedLevel = 11;
+// The bot plays levels first..last with their obstacles and special cards: each completed (a lost
+// deal played again), the debug log clean and the progress saved.
+void PlayLevelsCleanly(LevelTest& t, int first, int last) {
+    World& world = *t.world;
+    t.Profile().SaveData.ActiveLevel = first;
+    t.Profile().SaveData.UnlockedLevel = first;
     Debug::ClearCaptured();
-    world->LoadSceneNow("level");
-    for (int n = 11; n <= 20; ++n) {
-        AutoplayResult r = Autoplay(*world);
+    world.LoadSceneNow("level");
+    const AutoplaySettings fast{.TimeScale = 16};
+    for (int n = first; n <= last; ++n) {
+        AutoplayResult r = Autoplay(world, fast);
         for (int retry = 0; retry < 4 && r.Result == "failed"; ++retry) {
-            world->Advance(2.0f);  // the dialog takes clicks once it has settled
-            ASSERT_TRUE(world->Press("Canvas/dialogLevelFailed/Panel/btRetry")) << "level " << n;
-            world->Advance(2.0f);
-            r = Autoplay(*world);
+            world.Advance(2.0f);  // the dialog takes clicks once it has settled
+            ASSERT_TRUE(world.Press("Canvas/dialogLevelFailed/Panel/btRetry")) << "level " << n;
+            world.Advance(2.0f);
+            r = Autoplay(world, fast);
         }
         ASSERT_EQ(r.Result, "completed") << "level " << n << " score " << r.Score;
         EXPECT_EQ(r.WastedClicks, 0) << "level " << n;
-        if (n == 20) break;  // the last level this build ships
-        ASSERT_TRUE(world->Press("Canvas/dialogLevelCompleted/Panel/btContinue")) << "level " << n;
-        world->Advance(2.0f);
+        if (n == last) break;
+        ASSERT_TRUE(world.Press("Canvas/dialogLevelCompleted/Panel/btContinue")) << "level " << n;
+        world.Advance(2.0f);
     }
     std::string errors;
     for (const LogLine& l : Debug::Captured())
@@ -815,9 +819,23 @@ TEST_F(LevelTest, TheBotPlaysLevelsElevenToTwentyWithTheirObstaclesAndSpecialsCl
     ASSERT_TRUE(text);
     SaveData saved;
     ASSERT_TRUE(FromJson(*text, saved).ok);
-    const PlayerSaveData& p = saved.playerList.at(0)->SaveData;
-    EXPECT_FALSE(p.PowerUps.empty()) << "the booster cards found on the tables are carried";
-    EXPECT_FALSE(p.SpecialCardsAlreadyFound.empty());
+    PlayerSaveData& p = saved.playerList.at(0)->SaveData;
+    EXPECT_TRUE(p.Level(last).Completed);
+}
+
+// In parts, so each stays short in the sanitizer build (a key opens its lock in real seconds).
+TEST_F(LevelTest, TheBotPlaysLevelElevenWithItsKeysAndLocksCleanly) { PlayLevelsCleanly(*this, 11, 11); }
+
+TEST_F(LevelTest, TheBotPlaysLevelsTwelveToFifteenWithTheirObstaclesCleanly) { PlayLevelsCleanly(*this, 12, 15); }
+
+TEST_F(LevelTest, TheBotPlaysLevelsSixteenToTwentyWithTheirSpecialsAndKeepsTheBoostersFound) {
+    PlayLevelsCleanly(*this, 16, 20);
+    auto text = Files::ReadText(SaveFile::Path());
+    ASSERT_TRUE(text);
+    SaveData saved;
+    ASSERT_TRUE(FromJson(*text, saved).ok);
+    EXPECT_FALSE(saved.playerList.at(0)->SaveData.PowerUps.empty()) << "the booster cards found are carried";
+    EXPECT_FALSE(saved.playerList.at(0)->SaveData.SpecialCardsAlreadyFound.empty());
 }
 
 }  // namespace
