@@ -35,6 +35,13 @@ void FadeOut(const Handle<SpriteRenderer>& r, float seconds) {
     if (SpriteRenderer* s = r.Get(); s && s->Object()->ActiveInHierarchy()) Tween::Fade(s->Object(), 0, seconds);
 }
 
+// A card that burns or fades away takes its shadow with it.
+void FadeShadow(GameObject* card, float seconds) {
+    GameObject* body = card ? card->FindChild("Base") : nullptr;
+    if (GameObject* shadow = body ? body->FindChild("Shadow") : nullptr; shadow && shadow->ActiveInHierarchy())
+        Tween::Fade(shadow, 0, seconds);
+}
+
 // z + 1080, or a plain 1080 when the angle is (nearly) none: the shuffle's spin back.
 float SpinBack(float z) { return std::trunc(z) == 0 ? 1080.0f : z + 1080.0f; }
 
@@ -90,6 +97,7 @@ bool Card::CheckSpecialCards() {
             _leaving = true;
             UseTesla();
             if (SpriteRenderer* item = SpecialCardSprite.Get()) item->Tint = Color{1, 1, 1, 0};
+            FadeShadow(Object(), 1.0f);
             Handle<Card> self(this);
             auto kill = [self] {
                 if (Card* c = self.Get()) c->Kill();
@@ -136,6 +144,7 @@ void Card::CollectCharacterCard() {
     SpriteRenderer* chr = CardChar.Get();
     CardTableHost::Current().CharacterFound(chr ? chr->Sprite : _cardSprite);
     FadeOut(FrontSprite, 1.0f);
+    FadeShadow(Object(), 1.0f);
     Handle<Card> self(this);
     auto kill = [self] {
         if (Card* c = self.Get()) c->Kill();
@@ -262,6 +271,7 @@ void Card::BombaVaiExplodir(float delay) {
     FadeOut(CardChar, 1.0f);
     FadeOut(CardNaipeSprite, 1.0f);
     FadeOut(CardLetterSprite, 1.0f);
+    FadeShadow(Object(), 1.0f);
     Tween::DelayedCall(delay, [self] {
         Card* c = self.Get();
         if (!c) return;
