@@ -257,8 +257,12 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
         }
         // A key on its way opens its lock in a few real seconds: a player waits for the card
         // instead of turning the stock away meanwhile.
-        if (!level->PlayingSemNenhumDialog() || !Settled(*board) || UnlockUnderWay(*board) ||
-            Time::GameTime() < toolLandsAt) {
+        if (UnlockUnderWay(*board)) {
+            // Nothing else moves meanwhile: wait the key's real seconds in long frames.
+            world.Frame(0.25f);
+            continue;
+        }
+        if (!level->PlayingSemNenhumDialog() || !Settled(*board) || Time::GameTime() < toolLandsAt) {
             world.Frame(1.0f / 60);
             continue;
         }
