@@ -18,6 +18,14 @@ constexpr float kDarkVeilAlpha = 0.9f;
 // The veil: on "CanvasMain" below the lifted cards (order 100) and the arrows.
 constexpr int kVeilOrder = 50;
 
+// The veil's own alpha, tweened directly: it starts transparent.
+void FadeVeil(SpriteRenderer* veil, float alpha, float delay) {
+    Handle<SpriteRenderer> h(veil);
+    Tween::To([h] { return h ? h->Alpha() : 0.0f; }, [h](float a) {
+        if (SpriteRenderer* v = h.Get()) v->SetAlpha(a);
+    }, alpha, 0.5f, veil->Object()).SetDelay(delay);
+}
+
 void SetVeil(SpriteRenderer* veil, bool shown) {
     if (!veil) return;
     Tween::Kill(veil->Object());
@@ -39,7 +47,7 @@ void formHelp::Show(const std::string& text, bool closeCollider, int customY, in
     Dialogs::ShowDialog(OwnDialog());
     if (SpriteRenderer* veil = BlackCardBoard.Get()) {
         SetVeil(veil, true);
-        Tween::Fade(veil->Object(), kVeilAlpha, 0.5f);
+        FadeVeil(veil, kVeilAlpha, 0);
     }
     if (LevelHelp* h = LevelHelp::instance) h->ShowingHelp = true;
     if (Button* b = BaseButton.Get()) b->Interactable = closeCollider;
@@ -72,7 +80,7 @@ void formHelp::ShowBlackCardBoard() {
     if (!veil) return;
     SetVeil(veil, true);
     veil->Tint = Color{0, 0, 0, 0};
-    Tween::Fade(veil->Object(), kDarkVeilAlpha, 0.5f).SetDelay(0.5f);
+    FadeVeil(veil, kDarkVeilAlpha, 0.5f);
 }
 
 void formHelp::Update() {
@@ -101,16 +109,21 @@ void CloseHelpBubble(Dialog* dialog) {
 }
 
 formHelp* BuildHelpBubble(GameObject* canvas, GameObject* boardRoot) {
-    DialogFrame f = BuildDialogFrame(canvas, "dialogHelp", "hint", {1000, 300});
+    DialogFrame f = BuildDialogFrame(canvas, "dialogHelp", "hint", {760, 260});
     // No shade on the screen: the veil lies in the world, under the lifted cards.
     if (Image* shade = f.dialog->Black.Get()) shade->Object()->SetActive(false);
     f.dialog->Black = Handle<Image>();
     auto* help = f.dialog->Object()->AddComponent<formHelp>();
     help->Base = f.panel->GetComponent<RectTransform>();
     help->BaseImage = f.panel->GetComponent<Image>();
-    help->label = Ui::CreateText(f.panel, "Label", "", {0, -20}, {900, 200}, DialogText::Body);
+    help->label = Ui::CreateText(f.panel, "Label", "", {0, -25}, {680, 170}, DialogText::Body);
     // A tap on the bubble closes it where the hint allows.
     Button* tap = f.panel->AddComponent<Button>();
+    // The bubble looks the same whether or not it takes taps, and does not swell under the pointer.
+    tap->Colors.Disabled = Color::White();
+    tap->HoverScale = 1;
+    tap->PressScale = 1;
+    tap->Navigable = false;
     tap->OnClick.AddPersistentListener(Bind(help, &formHelp::Close));
     help->BaseButton = tap;
     SetCloseAction(f, Bind(help, &formHelp::Close));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/dialog_kit.h"
 #include "app/dialogs.h"
 #include "app/main_controller.h"
 #include "core/card.h"
@@ -22,6 +23,10 @@ namespace lh {
 LevelHelp* LevelHelp::instance = nullptr;
 
 namespace {
+// Where the bubble sits (canvas units from the centre): low on the right, beside the piles, where
+// it covers neither the table nor the stock it talks about.
+constexpr int kBubbleX = 560;
+constexpr int kBubbleY = -330;
 // The arrows above the veil (order 50) and the lifted cards (order 100).
 constexpr int kArrowOrder = 200;
 
@@ -73,7 +78,8 @@ void ShowArrow(SpriteRenderer* arrow, Vec3 pos, Vec3 rotation, Vec3 anim) {
     Tween::Kill(o);
     o->SetActive(true);
     o->SetPosition(pos);
-    o->SetLocalEulerAngles(rotation);
+    // The angles are for an arrow pointing right; the picture points down.
+    o->SetLocalEulerAngles(rotation + Vec3{0, 0, 90});
     o->SetLocalScale({0, 0, 1});
     Tween::Scale(o, Vec3{0.8f, 0.8f, 1}, 0.5f).SetEase(Ease::OutBack);
     Tween::LocalMove(o, anim, 0.5f).SetRelative().SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
@@ -209,7 +215,7 @@ bool LevelHelp::CheckHints() {
         GameObject* bar = level ? level->hud_up.Get() : nullptr;
         GameObject* score = bar ? bar->FindChild("ScoreCombo") : nullptr;
         ObjectRef scoreRef = score ? score->Ref() : ObjectRef{};
-        Open("GoldenSkull", "help2", true, -1, -1, true, [this, scoreRef] {
+        Open("GoldenSkull", "help2", true, kBubbleY, kBubbleX, true, [this, scoreRef] {
             PutHudBack(scoreRef.Get());
             HideArrowHelp();
         });
@@ -224,7 +230,7 @@ bool LevelHelp::CheckHints() {
         p->SaveData.ActiveLevel == 1) {
         Card* free = nullptr;
         for (Card* c : b->Mesa)
-            if (!c->HasCardOnTop) {
+            if (!c->HasCardOnTop && c->Info->Flipped) {
                 free = c;
                 break;
             }
@@ -232,7 +238,7 @@ bool LevelHelp::CheckHints() {
         if (!free) return true;
         CardToBringToFront = free;
         Handle<Card> top(b->CartaDeckVirado());
-        Open("HelpLowerHigherCard", "help1", false, 225, -1, true, [this, top] {
+        Open("HelpLowerHigherCard", "help1", false, kBubbleY, kBubbleX, true, [this, top] {
             Drop(CardToBringToFront);
             Drop(top);
             HideArrowHelp();
@@ -249,7 +255,7 @@ bool LevelHelp::CheckHints() {
     if (!flags.Task1 && b->Level == 1 && b->SubLevel == "b") {
         if (tasks && !tasks->isOpen) tasks->OpenClose();
         ObjectRef boardRef = board ? board->Ref() : ObjectRef{};
-        Open("Task1", "tutorial_task", true, -50, -1, true, [this, boardRef] {
+        Open("Task1", "tutorial_task", true, kBubbleY, kBubbleX, true, [this, boardRef] {
             GameObject* o = boardRef.Get();
             PutHudBack(o);
             std::vector<Button*> buttons;
@@ -271,7 +277,7 @@ bool LevelHelp::CheckHints() {
     }
     if (!flags.Task2 && b->Level == 4) {
         ObjectRef boardRef = board ? board->Ref() : ObjectRef{};
-        Open("Task2", "tutorial_task2", true, 100, -1, false, [this, boardRef] {
+        Open("Task2", "tutorial_task2", true, kBubbleY, kBubbleX, false, [this, boardRef] {
             HideArrowHelp();
             PutHudBack(boardRef.Get());
         });
@@ -285,13 +291,18 @@ bool LevelHelp::CheckHints() {
     // 5: the stock, from level 2's first play on.
     if (!flags.Deck && p->SaveData.Level(2).Played) {
         formHelp* bubble = Bubble.Get();
-        Open("Deck", "tutorial_deck", true, 100, -1, true, [this] {
+        Open("Deck", "tutorial_deck", true, kBubbleY, kBubbleX, true, [this] {
             HideArrowHelp();
-            if (formHelp* f = Bubble.Get())
+            if (formHelp* f = Bubble.Get()) {
                 if (Image* img = f->BaseImage.Get()) img->SetEnabled(false);
+                if (TextLabel* l = f->label.Get()) DialogText::Body.ApplyTo(*l);
+            }
         });
-        if (bubble)
+        if (bubble) {
             if (Image* img = bubble->BaseImage.Get()) img->SetEnabled(false);
+            // Without its panel the text lies on the dark veil: light, outlined, until it closes.
+            if (TextLabel* l = bubble->label.Get()) DialogText::Title.Sized(DialogText::Body.FontSize).ApplyTo(*l);
+        }
         ShowArrowHelp({stockAt.x - 140, stockAt.y + 150, -650}, {0, 0, 270}, {0, 50, 0});
         if (bubble) bubble->ShowBlackCardBoard();
         b->AddCard(CardPosition::Deck, CardType::Card, 10, Naipe::Club, false, "", false, "");
@@ -303,7 +314,7 @@ bool LevelHelp::CheckHints() {
         Card* key = FirstOf(*stats.TemCardKeyLock, [](const Card& c) { return c.Info->CardType == CardType::Key; });
         Card* lock = FirstOf(*stats.TemCardKeyLock, [](const Card& c) { return c.Obstacle() == "lock"; });
         Handle<Card> hk(key), hl(lock);
-        Open("KeyLock", "helpkeylock", true, -240, -1, true, [this, hk, hl] {
+        Open("KeyLock", "helpkeylock", true, kBubbleY, kBubbleX, true, [this, hk, hl] {
             HideArrow(ArrowHelp.Get(), {});
             HideArrow(ArrowHelp2.Get(), {});
             Drop(hk);
@@ -326,7 +337,7 @@ bool LevelHelp::CheckHints() {
         const CardList& list = *stats.TemHammerRock;
         Handle<Card> first = list[0];
         Handle<Card> third = list.size() > 2 ? list[2] : Handle<Card>();
-        Open("HammerRock", "helphammerrock", true, 275, -1, true, [first, third] {
+        Open("HammerRock", "helphammerrock", true, kBubbleY, kBubbleX, true, [first, third] {
             Drop(first);
             Drop(third);
         });
@@ -338,7 +349,7 @@ bool LevelHelp::CheckHints() {
     if (!flags.WaterFire && !stats.FireCards->empty()) {
         CardList water = *stats.WaterCards;
         Handle<Card> fire = stats.FireCards->back();
-        Open("WaterFire", "helpwaterfire", true, -264, -1, true, [water, fire] {
+        Open("WaterFire", "helpwaterfire", true, kBubbleY, kBubbleX, true, [water, fire] {
             for (const Handle<Card>& w : water) Drop(w);
             Drop(fire);
             FlameLayer(fire.Get(), "Default", 0);
@@ -351,22 +362,22 @@ bool LevelHelp::CheckHints() {
     // 9: roots; rows 10 to 12 still follow in this step.
     if (!flags.Vine && !stats.TemVine->empty()) {
         CardList vines = *stats.TemVine;
-        Open("Vine", "helpvine", true, -200, -1, true, [vines] {
+        Open("Vine", "helpvine", true, kBubbleY, kBubbleX, true, [vines] {
             for (const Handle<Card>& v : vines) Drop(v);
         });
         for (const Handle<Card>& v : vines) Lift(v.Get());
     }
     // 10 to 12: the board power-ups.
     if (!flags.Tesla && b->Level == 2) {
-        PointAtCard("Tesla", "helptesla", false, -1, -175, stats.TemCardTesla.Get());
+        PointAtCard("Tesla", "helptesla", false, kBubbleY, kBubbleX, stats.TemCardTesla.Get());
         return true;
     }
     if (!flags.Dynamite && b->Level == 4) {
-        PointAtCard("Dynamite", "helpdynamite", true, -190, 0, stats.TemCardDynamite.Get());
+        PointAtCard("Dynamite", "helpdynamite", true, kBubbleY, kBubbleX, stats.TemCardDynamite.Get());
         return true;
     }
     if (!flags.Rocket && stats.TemCardRocket.Get()) {
-        PointAtCard("Rocket", "helprocket", true, -1, 90, stats.TemCardRocket.Get());
+        PointAtCard("Rocket", "helprocket", true, kBubbleY, kBubbleX, stats.TemCardRocket.Get());
         return true;
     }
     return false;

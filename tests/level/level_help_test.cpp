@@ -135,7 +135,9 @@ TEST_F(LevelHelpTest, TheHigherOrLowerHintLiftsItsCardsAndClosesWhenOneIsPlayed)
     ASSERT_NE(lifted, nullptr);
     EXPECT_EQ(lifted->Object()->Layer, kCanvasMainLayer);
     EXPECT_EQ(board.CartaDeckVirado()->Object()->Layer, kCanvasMainLayer);
-    EXPECT_TRUE(Bubble()->BlackCardBoard->Object()->ActiveSelf()) << "the veil is up";
+    world->Advance(1);
+    EXPECT_TRUE(Bubble()->BlackCardBoard->Object()->ActiveSelf());
+    EXPECT_GT(Bubble()->BlackCardBoard->Alpha(), 0.5f) << "the veil darkens the table";
     // The player plays a lifted card (the stock is rigged to a 10, and the table card is any
     // rank): a free card that matches, or the lifted one pressed anyway.
     Card* play = nullptr;
@@ -143,7 +145,6 @@ TEST_F(LevelHelpTest, TheHigherOrLowerHintLiftsItsCardsAndClosesWhenOneIsPlayed)
         if (!c->HasCardOnTop && c->CombinaCom(*board.CartaDeckVirado())) play = c;
     if (play && play != lifted) play->BringToFrontLayer();
     ASSERT_NE(play, nullptr) << "level 1 starts with a play";
-    world->Advance(1);  // the player reads the hint
     GameObject* target = world->PointerTarget(*world->ScreenCenterOf(play->Object()));
     ASSERT_EQ(target, play->Object()) << (target ? target->Path() : "nothing");
     world->Press(play->Object());
