@@ -187,3 +187,22 @@ TEST_F(LevelHelpTest, WithEveryFlagSetOrHintsOffNoHintShows) {
 
 }  // namespace
 }  // namespace lh
+
+namespace lh {
+namespace {
+
+TEST_F(LevelHelpTest, TheStockHintPutsATenOfClubsOnTopOfTheStockAndDarkensTheTable) {
+    for (const char* f : kHints) *LevelHelp::Flag(Profile().SaveData.PlayerHelp, f) = true;
+    Profile().SaveData.PlayerHelp.Deck = false;
+    CardBoard& board = Play(2);
+    ASSERT_EQ(NextHint(), "Deck");
+    ASSERT_FALSE(board.Deck.empty());
+    EXPECT_EQ(board.Deck.back()->Info->CardNumber, 10);
+    EXPECT_EQ(board.Deck.back()->Info->CardSuit, Naipe::Club);
+    EXPECT_FALSE(board.Deck.back()->Info->Flipped);
+    world->Advance(1.2f);
+    EXPECT_GT(Bubble()->BlackCardBoard->Alpha(), 0.85f);
+}
+
+}  // namespace
+}  // namespace lh
