@@ -158,7 +158,11 @@ void LevelHelp::Open(const char* flag, const char* term, bool closeCollider, int
     ++_opened;
     bubble->Show(Localization::Get(term), closeCollider, customY, customX, closeOnClick);
     bubble->ShownFlag = flag;
-    bubble->OnHelpClosed = std::move(onClose);
+    // The clean-ups reach this manager: run only while it lives (a scene closing with a hint open).
+    Handle<LevelHelp> self(this);
+    bubble->OnHelpClosed = [self, onClose = std::move(onClose)] {
+        if (self.Get() && onClose) onClose();
+    };
 }
 
 void LevelHelp::LiftHud(GameObject* piece) {

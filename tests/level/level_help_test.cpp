@@ -206,3 +206,21 @@ TEST_F(LevelHelpTest, TheStockHintPutsATenOfClubsOnTopOfTheStockAndDarkensTheTab
 
 }  // namespace
 }  // namespace lh
+
+namespace lh {
+namespace {
+
+// Leaving the level with a hint open: the clean-up runs no further, and the next scene starts clear.
+TEST_F(LevelHelpTest, ALevelLeftWithAHintOpenStartsCleanAgain) {
+    Play(1);
+    ASSERT_EQ(NextHint(), "HelpLowerHigherCard");
+    Play(1);
+    world->Advance(0.1f);
+    ASSERT_NE(LevelHelp::instance, nullptr);
+    EXPECT_FALSE(LevelHelp::instance->ShowingHelp);
+    EXPECT_FALSE(Bubble()->IsOpen());
+    EXPECT_EQ(NextHint(), "") << "the hint was seen";
+}
+
+}  // namespace
+}  // namespace lh
