@@ -271,7 +271,8 @@ bool LevelHelp::CheckHints() {
         });
         if (board) {
             Vec3 at = WorldOf(board);
-            ShowArrowHelp({at.x + 15, stockAt.y + 350, 0}, {0, 0, 90}, {0, -50, 0});
+            // Under the objective board, pointing up at it.
+            ShowArrowHelp({at.x, at.y - 130, -650}, {0, 0, 90}, {0, -50, 0});
             LiftHud(board);
             std::vector<Button*> buttons;
             board->GetComponentsInChildren(buttons, true);
@@ -287,7 +288,8 @@ bool LevelHelp::CheckHints() {
         });
         if (board) {
             Vec3 at = WorldOf(board);
-            ShowArrowHelp({at.x + 200, stockAt.y + 430, -650}, {0, 0, 145}, {-50, 50, 0});
+            // Under the objective board, pointing up at it.
+            ShowArrowHelp({at.x, at.y - 130, -650}, {0, 0, 90}, {0, -50, 0});
             LiftHud(board);
         }
         return true;
