@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/card_board.h"
+#include "core/card_effects.h"
 #include "core/card_parts.h"
 #include "core/card_rules.h"
 #include "engine/audio/sound.h"
@@ -31,6 +32,8 @@ void Card::FlipToDeckVirado() {
     CardBoard* b = Board();
     if (!b) return;
     Erase(b->CrystallBallCards, this);
+    // The player did what the hint asks: its bubble closes.
+    CardEffects::Current().CloseHelpBubble();
     bool fromTable = _cardPosition == lh::CardPosition::Table;
     Card* previousTop = b->CartaDeckVirado();
     if (!fromTable && Info->CardType != CardType::Joker) b->Stats.CardsInARow = 0;

@@ -13,6 +13,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "level/form_help.h"
 #include "level/level.h"
 #include "level/level_end_dialogs.h"
 
@@ -235,6 +236,21 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
         if (IsOpen(level->dialogMistake.Get())) {
             world.Advance(0.3f);
             level->dialogMistake->Ok();
+            continue;
+        }
+        // A hint bubble: closed as a player would, by its close corner, or by a click once the
+        // bubble takes clicks (after 2 s).
+        if (Dialog* help = level->dialogHelp.Get(); IsOpen(help)) {
+            world.Advance(0.3f);
+            formHelp* bubble = help->Object()->GetComponent<formHelp>();
+            Button* corner = help->EscapeButton.Get();
+            if (corner && corner->Object()->ActiveInHierarchy()) {
+                Press(world, corner->Object());
+            } else if (bubble && bubble->Base) {
+                if (bubble->OpenTickCount <= 2) world.Advance(2.1f - bubble->OpenTickCount);
+                Press(world, bubble->Base->Object());
+            }
+            world.AdvanceFrames(3);
             continue;
         }
         // Asked whether to end the turn on a card it cannot reach: it ends it, as it meant to.

@@ -22,6 +22,7 @@
 #include "engine/scene/world.h"
 #include "level/board_tasks.h"
 #include "level/coin_bonus.h"
+#include "level/form_help.h"
 #include "level/level_board_view.h"
 #include "level/level_end_dialogs.h"
 #include "level/score_bonus_text.h"
@@ -133,7 +134,7 @@ void Level::Start() {
         });
         tasks->CloseHint.AddListener([self] {
             if (Level* l = self.Get())
-                if (Dialog* help = l->dialogHelp.Get(); help && help->Object()->ActiveSelf()) help->CloseDialog();
+                CloseHelpBubble(l->dialogHelp.Get());
         });
     }
     StartInterface();
@@ -236,7 +237,7 @@ bool Level::CheckCanUseKeyOrHammer() {
         board->UsingKey = Handle<Card>();
         board->KeyOrHammerTargets.clear();
         BlockInput(0.5f);
-        if (Dialog* help = dialogHelp.Get(); help && help->Object()->ActiveSelf()) help->CloseDialog();
+        CloseHelpBubble(dialogHelp.Get());
         return true;
     }
     if (board->UsingHammer && focused->HasRockObstacle()) {

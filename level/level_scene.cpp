@@ -19,7 +19,9 @@
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
 #include "level/level.h"
+#include "level/form_help.h"
 #include "level/level_end_dialogs.h"
+#include "level/level_help.h"
 #include "level/level_hud.h"
 #include "level/table_host.h"
 #include "level/tesla_objects.h"
@@ -191,6 +193,15 @@ void Build(World& w) {
     level->dialogMistake = BuildMistakeDialog(canvas);
     level->formMenu = BuildLevelMenuDialog(canvas);
     level->dialogEndTurn = BuildEndTurnDialog(canvas);
+
+    // The tutorial hints: the bubble above the dialogs, its veil and arrows in the world.
+    {
+        formHelp* bubble = BuildHelpBubble(canvas, root);
+        level->dialogHelp = bubble->Object()->GetComponent<Dialog>();
+        auto* help = root->AddComponent<LevelHelp>();
+        help->Bubble = bubble;
+        BuildHelpArrows(*help, root);
+    }
 }
 
 GameObject* BuildBackground(World& w, GameObject* parent, int number) {

@@ -6,6 +6,7 @@
 #include "app/shared_dialogs.h"
 #include "core/card_template.h"
 #include "program/card_driver_commands.h"
+#include "program/help_driver_command.h"
 #include "program/level_driver_commands.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
@@ -29,6 +30,7 @@ void RegisterGame() {
     RegisterCardDriverCommands();
     RegisterLevelScene();
     RegisterLevelDriverCommands();
+    RegisterHelpDriverCommand();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

@@ -8,6 +8,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "level/form_help.h"
 #include "level/level.h"
 
 namespace lh {
@@ -53,7 +54,7 @@ void FadeTree(GameObject* obj, float alpha, float seconds, float delay) {
 void CloseHelpBubbleIfShown() {
     Level* level = Level::instance;
     Dialog* help = level ? level->dialogHelp.Get() : nullptr;
-    if (help && help->Object()->ActiveInHierarchy()) Dialogs::CloseDialog(help);
+    if (help && help->Object()->ActiveInHierarchy()) CloseHelpBubble(help);
 }
 
 }  // namespace lh

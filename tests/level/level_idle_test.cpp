@@ -22,6 +22,8 @@ struct LevelIdleTest : test::AppFixture {
 };
 
 TEST_F(LevelIdleTest, ASettledLevelLetsTheLoopSleep) {
+    // A hint's arrow bobs while it is shown.
+    main->SaveData.ShowHelp = false;
     EnsurePlayProfile()->SaveData.ActiveLevel = 1;
     world->LoadSceneNow("level");
     // The cards fly in and the first stock card turns; the combo bar's glow starts at 2 s.

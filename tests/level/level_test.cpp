@@ -136,6 +136,7 @@ TEST_F(LevelTest, NoDialogsCloseCornerLiesOnAHeadsUpButton) {
 
 // The in-level menu hands over to the dialog it opens; the back key then returns to the game.
 TEST_F(LevelTest, TheMenuClosesWhenItOpensAnotherDialog) {
+    main->SaveData.ShowHelp = false;  // no hint bubble between the dialogs
     struct Case {
         const char* button;
         const char* opened;
@@ -380,6 +381,7 @@ TEST_F(LevelTest, CompletingCashesTheStockInAndTheDialogRecordsTheProgress) {
 
 // A star earned by the last stock card of the cash-in pays its coins after the dialog's own wait.
 TEST_F(LevelTest, TheCompletedDialogWaitsForTheCoinsOfAStarEarnedAtTheEnd) {
+    main->SaveData.ShowHelp = false;  // no hint bubble between the dialogs
     CardBoard& board = Play(4);
     const int s2 = board.Config.Score2Star, s3 = board.Config.Score3Star;
     board.Stats.Score = s2 + 1;
@@ -445,6 +447,7 @@ void ExpectPanelFitsItsContent(GameObject* dialog, const char* what) {
 }
 
 TEST_F(LevelTest, TheCompletedDialogShowsWhatTheLevelEarned) {
+    main->SaveData.ShowHelp = false;  // no hint bubble between the dialogs
     struct Case {
         int level;  // 4: one objective, 7: two
         int ribbons;
@@ -473,6 +476,7 @@ TEST_F(LevelTest, TheCompletedDialogShowsWhatTheLevelEarned) {
 
 // The failed dialog says why the level was lost.
 TEST_F(LevelTest, TheFailedDialogTellsWhyTheLevelWasLost) {
+    main->SaveData.ShowHelp = false;  // no hint bubble between the dialogs
     struct Case {
         const char* name;
         int level;

@@ -187,7 +187,14 @@ TEST(ProgramDriverTest, AFolderLevelPlaysItsObstaclesAndItsDynamiteByTheRules) {
                        card(1, -1, "", 300, 0) + "," + card(0, 9, "", 220, 0) + "," + card(0, 9, "", 380, 0) +
                        "," + card(0, 9, "", 780, -200);
     Write(dir + "/001.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}");
+    // The hints this table brings (higher or lower, the lock, the fire) are closed as a player
+    // closes them, with a key once each takes it.
     std::vector<std::string> lines = {R"({"cmd":"load","scene":"level","level":1})", R"({"cmd":"advance","seconds":4})"};
+    for (int i = 0; i < 3; ++i) {
+        lines.push_back(R"({"cmd":"advance","seconds":3})");
+        lines.push_back(R"({"cmd":"key","key":"Space"})");
+    }
+    lines.push_back(R"({"cmd":"advance","seconds":1})");
     for (int i = 0; i < 4; ++i) {
         lines.push_back(R"({"cmd":"press-card","pile":"Mesa","index":)" + std::to_string(i) + "}");
         lines.push_back(R"({"cmd":"advance","seconds":1})");
@@ -211,6 +218,32 @@ TEST(ProgramDriverTest, AFolderLevelPlaysItsObstaclesAndItsDynamiteByTheRules) {
         left.push_back(c["kind"].get<std::string>() + "@" + std::to_string(c["position"]["x"].get<int>()));
     EXPECT_EQ(left, (std::vector<std::string>{"Card@-780", "Card@-650", "Card@-520", "Card@-390", "Card@780"}))
         << "the dynamite and the two cards it overlaps are gone; the far card stays";
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+// A new profile plays level 1: the first hint points at a table card, the driver names it, and a
+// key closes it once the bubble takes keys.
+TEST(ProgramDriverTest, ANewProfileMeetsTheFirstHintOnLevelOne) {
+    test::TempDir data;
+    std::vector<json> answers =
+        RunProgram(data, {R"({"cmd":"help"})", R"({"cmd":"load","scene":"level","level":1})",
+                          R"({"cmd":"advance","seconds":5})", R"({"cmd":"help"})", R"({"cmd":"dialogs"})",
+                          R"({"cmd":"key","key":"Space"})", R"({"cmd":"help"})", R"({"cmd":"advance","seconds":3})",
+                          R"({"cmd":"key","key":"Space"})", R"({"cmd":"help"})", R"({"cmd":"save"})"});
+    ASSERT_EQ(answers.size(), 11u);
+    EXPECT_TRUE(answers[0]["help"].is_null()) << "no level, no hint";
+    EXPECT_EQ(answers[3]["help"], "HelpLowerHigherCard");
+    EXPECT_EQ(answers[4]["dialogs"], json::array({"dialogHelp"}));
+    EXPECT_EQ(answers[6]["help"], "HelpLowerHigherCard") << "a key in the first 2 s is ignored";
+    EXPECT_TRUE(answers[9]["help"].is_null());
+    const json& players = answers[10]["save"]["playerList"];
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0]["SaveData"]["PlayerHelp"]["HelpLowerHigherCard"], true);
 }
 
 }  // namespace
