@@ -19,6 +19,7 @@
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
 #include "level/level.h"
+#include "level/level_boosters.h"
 #include "level/level_end_dialogs.h"
 #include "level/level_hud.h"
 #include "level/table_host.h"
@@ -191,6 +192,9 @@ void Build(World& w) {
     level->dialogMistake = BuildMistakeDialog(canvas);
     level->formMenu = BuildLevelMenuDialog(canvas);
     level->dialogEndTurn = BuildEndTurnDialog(canvas);
+
+    // The booster bar at the lower left, with its use panel and its buy and new-booster dialogs.
+    BuildLevelBoosters(lowerLeft->Object());
 }
 
 GameObject* BuildBackground(World& w, GameObject* parent, int number) {

@@ -1,0 +1,286 @@
+#include "level/level_boosters.h"
+
+#include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "app/play_profile.h"
+#include "core/card.h"
+#include "core/card_board.h"
+#include "core/obstacles.h"
+#include "engine/audio/sound.h"
+#include "engine/base/files.h"
+#include "engine/base/localization.h"
+#include "engine/base/random.h"
+#include "engine/driver/driver.h"
+#include "engine/gfx/sprite.h"
+#include "level/effects/cannon.h"
+#include "program/program.h"
+#include "support/app_fixture.h"
+#include "support/temp_dir.h"
+
+namespace lh {
+namespace {
+
+struct LevelBoostersTest : test::AppFixture {
+    void SetUp() override {
+        test::AppFixture::SetUp();
+        RegisterGame();
+        Random::Seed(11);
+        Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
+    }
+    Player& Profile() { return *EnsurePlayProfile(); }
+    BoosterSave& Stock(CardType kind) { return Profile().SaveData.BoosterSave(static_cast<int32_t>(kind)); }
+    void Give(CardType kind, int qtde) {
+        Stock(kind).Locked = false;
+        Stock(kind).Qtde = qtde;
+    }
+    CardBoard& Play(int n) {
+        Profile().SaveData.ActiveLevel = n;
+        world->LoadSceneNow("level");
+        world->Advance(4.0f);
+        return *CardBoard::instance;
+    }
+    struct Laid {
+        int kind, rank, x, y;
+        const char* obstacle;
+        bool flipped;
+    };
+    // Level 3 laid out as given, the cards apart from each other.
+    CardBoard& PlayLayout(const std::vector<Laid>& cards) {
+        test::TempDir dir;
+        std::string mesa;
+        float z = 0;
+        for (const Laid& l : cards) {
+            nlohmann::json card = {{"CardType", l.kind},   {"CardNumber", l.rank}, {"Flipped", l.flipped},
+                                   {"Position", {{"x", l.x}, {"y", l.y}, {"z", z -= 1}}},
+                                   {"Obstacle", l.obstacle}, {"FixedCard", true}};
+            mesa += (mesa.empty() ? "" : ",") + card.dump();
+        }
+        EXPECT_TRUE(Files::WriteText(dir / "003.txt", R"({"Background":3,"Mesa":[)" + mesa + "]}").ok);
+        Resources::SetOverride("Levels", dir.Path());
+        CardBoard& board = Play(3);
+        Resources::SetOverride("Levels", "");
+        return board;
+    }
+    nlohmann::json Drive(const nlohmann::json& line) {
+        bool quit = false;
+        return nlohmann::json::parse(Driver::Handle(*world, line.dump(), quit));
+    }
+    std::string SaveText() {
+        auto text = Files::ReadText(Files::Join(data.Path(), "save.sav"));
+        return text ? *text : std::string();
+    }
+};
+
+// A row of plain face-up cards, with what the case adds.
+std::vector<LevelBoostersTest::Laid> Row(std::vector<LevelBoostersTest::Laid> extra = {}) {
+    std::vector<LevelBoostersTest::Laid> cards = {
+        {0, 3, -600, 200, "", true}, {0, 5, -400, 200, "", true}, {0, 8, -200, 200, "", true}, {0, 11, 0, 200, "", true}};
+    cards.insert(cards.end(), extra.begin(), extra.end());
+    return cards;
+}
+
+// Two face-down cards, each under a face-up one.
+std::vector<LevelBoostersTest::Laid> Covered() {
+    return {{0, 1, 300, -100, "", false}, {0, 12, 300, -100, "", true}, {0, 2, 600, -100, "", false},
+            {0, 13, 600, -100, "", true}};
+}
+
+Card* FirstWith(CardBoard& b, const std::function<bool(Card&)>& pred) {
+    for (Card* c : b.Mesa)
+        if (c && pred(*c)) return c;
+    return nullptr;
+}
+
+// Each booster on a small table: what it changes, one spent, the profile saved.
+TEST_F(LevelBoostersTest, EachBoosterActsOnItsTargetsAndCostsOne) {
+    struct Case {
+        CardType kind;
+        std::vector<Laid> cards;
+        // Remembers what the booster is to change, before it is used; answers the check after.
+        std::function<std::function<void(CardBoard&)>(CardBoard&)> before;
+        bool pickCard = false;  // the sword and the wand wait for a marked card
+        float seconds = 6;
+    };
+    auto positions = [](CardBoard& b) {
+        std::map<int, std::pair<float, float>> at;
+        for (Card* c : b.Mesa) at[c->Info->CardNumber] = {c->Object()->Position().x, c->Object()->Position().y};
+        return at;
+    };
+    const std::vector<Case> cases = {
+        {CardType::Joker, Row(), [](CardBoard&) {
+             return [](CardBoard& b) {
+                 ASSERT_FALSE(b.DeckVirado.empty());
+                 EXPECT_EQ(b.DeckVirado.back()->Info->CardType, CardType::Joker);
+             };
+         }},
+        {CardType::Shuffle, Row(), [positions](CardBoard& b) {
+             auto was = positions(b);
+             return [was, positions](CardBoard& after) { EXPECT_NE(positions(after), was); };
+         }},
+        {CardType::ExtraCards, Row(), [](CardBoard& b) {
+             size_t stock = b.Deck.size();
+             return [stock](CardBoard& after) { EXPECT_EQ(after.Deck.size(), stock + 5); };
+         }},
+        {CardType::CrystalBall, Row(), [](CardBoard&) {
+             return [](CardBoard& b) { EXPECT_FALSE(b.CrystallBallCards.empty()); };
+         }},
+        {CardType::Cannon, Row(Covered()), [](CardBoard& b) {
+             size_t table = b.Mesa.size();
+             return [table](CardBoard& after) {
+                 EXPECT_GT(Cannon::instance->BallsFired(), 0);
+                 EXPECT_LT(after.Mesa.size(), table);
+             };
+         }},
+        {CardType::CardTwist, Row(Covered()), [](CardBoard&) {
+             return [](CardBoard& b) {
+                 for (int rank : {1, 2})
+                     EXPECT_NE(FirstWith(b, [rank](Card& c) { return c.Info->CardNumber == rank && c.Info->Flipped; }),
+                               nullptr);
+             };
+         }},
+        {CardType::ColorSwitch, Row(), [](CardBoard& b) {
+             std::map<int, bool> red;
+             for (Card* c : b.Mesa) red[c->Info->CardNumber] = IsRed(c->Info->CardSuit);
+             return [red](CardBoard& after) {
+                 for (Card* c : after.Mesa) EXPECT_NE(IsRed(c->Info->CardSuit), red.at(c->Info->CardNumber));
+             };
+         }},
+        {CardType::Key, Row({{0, 6, 200, 200, "lock", true}}), [](CardBoard&) {
+             return [](CardBoard& b) {
+                 EXPECT_EQ(FirstWith(b, [](Card& c) { return ObstacleOf(c.Obstacle()) == ObstacleKind::Lock; }), nullptr);
+             };
+         }},
+        {CardType::Hammer, Row({{0, 6, 200, 200, "rock_2", true}}), [](CardBoard&) {
+             return [](CardBoard& b) {
+                 EXPECT_EQ(FirstWith(b, [](Card& c) { return ObstacleOf(c.Obstacle()) == ObstacleKind::Rock2; }), nullptr);
+             };
+         }},
+        {CardType::Sword, Row(), [](CardBoard& b) {
+             size_t table = b.Mesa.size();
+             return [table](CardBoard& after) { EXPECT_EQ(after.Mesa.size(), table - 1); };
+         }, true},
+        {CardType::MagicWand, Row({{0, 6, 200, 200, "rock_2", true}}), [](CardBoard&) {
+             return [](CardBoard& b) {
+                 EXPECT_EQ(FirstWith(b, [](Card& c) { return ObstacleOf(c.Obstacle()) != ObstacleKind::None; }), nullptr);
+             };
+         }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(CardTypeName(k.kind)));
+        Give(k.kind, 3);
+        CardBoard& board = PlayLayout(k.cards);
+        auto check = k.before(board);
+        std::remove(Files::Join(data.Path(), "save.sav").c_str());
+        nlohmann::json r = Drive({{"cmd", "use-booster"}, {"kind", std::string(CardTypeName(k.kind))}});
+        ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+        EXPECT_TRUE(r["opened"].get<bool>());
+        if (k.pickCard) {
+            EXPECT_TRUE(r["waitingForCard"].get<bool>());
+            int index = -1;
+            for (size_t i = 0; i < board.Mesa.size(); ++i)
+                if (board.IsBoosterTarget(board.Mesa[i])) index = static_cast<int>(i);
+            ASSERT_GE(index, 0);
+            EXPECT_TRUE(Drive({{"cmd", "press-card"}, {"pile", "Mesa"}, {"index", index}})["ok"].get<bool>());
+        } else {
+            EXPECT_TRUE(r["used"].get<bool>()) << r.dump();
+        }
+        world->Advance(k.seconds);
+        check(*CardBoard::instance);
+        EXPECT_EQ(Stock(k.kind).Qtde, 2);
+        EXPECT_NE(SaveText().find("\"Qtde\""), std::string::npos);
+        EXPECT_EQ(LevelBoosters::instance->ActiveBooster.Get(), nullptr);
+    }
+}
+
+TEST_F(LevelBoostersTest, UndoWithNothingToTakeBackSaysSoAndCostsNothing) {
+    Give(CardType::Undo, 2);
+    CardBoard& board = PlayLayout(Row());
+    ASSERT_FALSE(board.CanUseUndowNow());
+    nlohmann::json r = Drive({{"cmd", "use-booster"}, {"kind", "Undo"}});
+    EXPECT_TRUE(r["opened"].get<bool>());
+    EXPECT_FALSE(r["used"].get<bool>());
+    EXPECT_EQ(r["info"], Localization::Get("noundo"));
+    EXPECT_FALSE(LevelBoosters::instance->UseButtonShown());
+    LevelBoosters::instance->UseBooster();  // even pressed, it does nothing
+    EXPECT_EQ(Stock(CardType::Undo).Qtde, 2);
+}
+
+TEST_F(LevelBoostersTest, ALockedKindCannotBeUsed) {
+    Stock(CardType::Shuffle).Locked = true;
+    Stock(CardType::Shuffle).Qtde = 4;
+    Play(2);
+    Sound::ClearHistory();
+    nlohmann::json r = Drive({{"cmd", "use-booster"}, {"kind", "Shuffle"}});
+    EXPECT_FALSE(r["opened"].get<bool>());
+    EXPECT_EQ(r["count"], 4);
+    bool wrong = false;
+    for (auto& p : Sound::History()) wrong |= p.Group == "sfx_wrongcard";
+    EXPECT_TRUE(wrong);
+    nlohmann::json list = Drive({{"cmd", "boosters"}})["boosters"];
+    for (auto& b : list)
+        if (b["kind"] == "Shuffle") {
+            EXPECT_TRUE(b["locked"].get<bool>());
+            EXPECT_FALSE(b["usable"].get<bool>());
+        }
+    EXPECT_EQ(Drive({{"cmd", "use-booster"}, {"kind", "Rocket"}})["ok"], false);
+}
+
+TEST_F(LevelBoostersTest, BuyingTakesThePriceOrSaysWhatIsMissing) {
+    Give(CardType::Shuffle, 0);
+    Play(2);
+    LevelBooster* shuffle = LevelBoosters::instance->Find(CardType::Shuffle);
+    ASSERT_NE(shuffle, nullptr);
+    int price2 = shuffle->Price(2);
+    ASSERT_GT(price2, 0);
+    EXPECT_EQ(shuffle->Price(3), 0);
+    // No stock: the button opens the buy dialog.
+    shuffle->ClickBooster();
+    BuyBooster* buy = BuyBooster::instance;
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(Dialogs::Top(), buy->Form.Get());
+    Profile().SaveData.Diamond = price2 - 1;
+    EXPECT_FALSE(buy->Buy(2));
+    EXPECT_EQ(Profile().SaveData.Diamond, price2 - 1);
+    EXPECT_EQ(Stock(CardType::Shuffle).Qtde, 0);
+    TextLabel* missing = buy->BoosterPrice2NotEnoughCoins.Get();
+    EXPECT_TRUE(missing->Object()->ActiveInHierarchy());
+    EXPECT_EQ(missing->Text, Localization::Format("notenoughdiamonds", {"1"}));
+    world->Advance(4);
+    EXPECT_FALSE(missing->Object()->ActiveSelf());
+    Profile().SaveData.Diamond = price2;
+    EXPECT_TRUE(buy->Buy(2));
+    EXPECT_EQ(Profile().SaveData.Diamond, 0);
+    EXPECT_EQ(Stock(CardType::Shuffle).Qtde, 2);
+}
+
+TEST_F(LevelBoostersTest, TheDriverShufflesLevelTwoWithTheBoostersOfTheSave) {
+    Give(CardType::Shuffle, 10);
+    CardBoard& board = Play(2);
+    std::vector<Vec3> before;
+    for (Card* c : board.Mesa) before.push_back(c->Object()->Position());
+    nlohmann::json list = Drive({{"cmd", "boosters"}})["boosters"];
+    ASSERT_EQ(list.size(), BoosterBarKinds().size());
+    EXPECT_EQ(list[0]["kind"], "Joker");
+    for (auto& b : list)
+        if (b["kind"] == "Shuffle") {
+            EXPECT_FALSE(b["locked"].get<bool>());
+            EXPECT_EQ(b["count"], 10);
+            EXPECT_TRUE(b["usable"].get<bool>());
+        }
+    nlohmann::json r = Drive({{"cmd", "use-booster"}, {"kind", "Shuffle"}});
+    EXPECT_EQ(r["count"], 9);
+    world->Advance(5);
+    int moved = 0;
+    for (size_t i = 0; i < board.Mesa.size() && i < before.size(); ++i) {
+        Vec3 p = board.Mesa[i]->Object()->Position();
+        moved += std::abs(p.x - before[i].x) + std::abs(p.y - before[i].y) > 1;
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(Stock(CardType::Shuffle).Qtde, 9);
+}
+
+}  // namespace
+}  // namespace lh
