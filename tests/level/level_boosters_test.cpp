@@ -256,6 +256,37 @@ TEST_F(LevelBoostersTest, BuyingTakesThePriceOrSaysWhatIsMissing) {
     EXPECT_EQ(Stock(CardType::Shuffle).Qtde, 2);
 }
 
+// The first booster card of a kind opens its dialog once; closing it unlocks the kind with one booster.
+TEST_F(LevelBoostersTest, ANewBoosterKindIsAnnouncedOnceAndUnlocked) {
+    for (bool seenBefore : {false, true}) {
+        SCOPED_TRACE(seenBefore ? "seen before" : "first time");
+        Stock(CardType::CardTwist) = {};
+        Stock(CardType::CardTwist).CardType = static_cast<int32_t>(CardType::CardTwist);
+        Stock(CardType::CardTwist).ShowedUnlockedMessage = seenBefore;
+        CardBoard& board = PlayLayout(Row({{static_cast<int>(CardType::CardTwist), -1, 400, -100, "", true}}));
+        for (size_t i = 0; i < board.Mesa.size(); ++i)
+            if (board.Mesa[i]->Info->CardType == CardType::CardTwist)
+                Drive({{"cmd", "press-card"}, {"pile", "Mesa"}, {"index", static_cast<int>(i)}});
+        world->Advance(4);
+        ASSERT_EQ(FirstWith(board, [](Card& c) { return c.Info->CardType == CardType::CardTwist; }), nullptr);
+        formNewBooster* found = formNewBooster::instance;
+        ASSERT_NE(found, nullptr);
+        bool open = false;
+        for (auto& d : Dialogs::Modals()) open |= d.Get() == found->Form.Get();
+        EXPECT_EQ(open, !seenBefore);
+        if (!open) {
+            EXPECT_TRUE(Stock(CardType::CardTwist).Locked);
+            continue;
+        }
+        EXPECT_EQ(found->labelBooster->Text, Localization::Get("CardTwist"));
+        EXPECT_TRUE(Stock(CardType::CardTwist).ShowedUnlockedMessage);
+        found->Close();
+        EXPECT_FALSE(Stock(CardType::CardTwist).Locked);
+        EXPECT_EQ(Stock(CardType::CardTwist).Qtde, 1);
+        EXPECT_FALSE(LevelBoosters::instance->Find(CardType::CardTwist)->Locked());
+    }
+}
+
 TEST_F(LevelBoostersTest, TheDriverShufflesLevelTwoWithTheBoostersOfTheSave) {
     Give(CardType::Shuffle, 10);
     CardBoard& board = Play(2);
