@@ -195,6 +195,46 @@ TEST_F(LevelBoostersTest, EachBoosterActsOnItsTargetsAndCostsOne) {
     }
 }
 
+// What the panel marks, and whether it offers Use, before anything is spent.
+TEST_F(LevelBoostersTest, ThePanelMarksItsTargetsAndOffersUseOnlyWhenThereAreSome) {
+    std::vector<Laid> sevenCovered;
+    for (int i = 0; i < 7; ++i) {
+        sevenCovered.push_back({0, 1 + i, -600 + 200 * i, -100, "", false});
+        sevenCovered.push_back({0, 8 + (i % 5), -600 + 200 * i, -100, "", true});
+    }
+    const std::vector<Laid> onlyCovered = {{0, 2, 0, -100, "", false}, {0, 9, 0, -100, "lock", true}};
+    struct Case {
+        CardType kind;
+        std::vector<Laid> cards;
+        size_t targets;
+        bool use;
+    } cases[] = {
+        {CardType::CardTwist, sevenCovered, 5, true},
+        {CardType::CardTwist, Row(), 0, false},
+        {CardType::Cannon, onlyCovered, 0, false},
+        {CardType::Cannon, Row({{0, 6, 200, 200, "water", true}}), 5, true},
+        {CardType::ColorSwitch, Row({{0, 6, 200, 200, "lock", true}}), 4, true},
+        {CardType::Sword, Row({{0, 6, 200, 200, "lock", true}}), 4, false},
+        {CardType::MagicWand, Row({{0, 6, 200, 200, "lock", true}}), 1, false},
+        {CardType::Key, Row(), 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(CardTypeName(k.kind)) + " " + std::to_string(k.cards.size()));
+        Give(k.kind, 1);
+        CardBoard& board = PlayLayout(k.cards);
+        LevelBoosters::instance->Find(k.kind)->ClickBooster();
+        EXPECT_EQ(board.CardsBoosterWillAffect.size(), k.targets);
+        EXPECT_EQ(LevelBoosters::instance->UseButtonShown(), k.use);
+        if (k.kind == CardType::CardTwist && k.targets == 5)
+            for (size_t i = 0; i < 5; ++i) EXPECT_EQ(board.CardsBoosterWillAffect[i]->Info->CardNumber, 1 + static_cast<int>(i));
+        bool sword = k.kind == CardType::Sword;
+        EXPECT_EQ(board.UsingJusticeSword, sword);
+        LevelBoosters::instance->Close();
+        EXPECT_FALSE(board.UsingJusticeSword || board.UsingMagicWand);
+        EXPECT_EQ(Stock(k.kind).Qtde, 1);
+    }
+}
+
 TEST_F(LevelBoostersTest, UndoWithNothingToTakeBackSaysSoAndCostsNothing) {
     Give(CardType::Undo, 2);
     CardBoard& board = PlayLayout(Row());
