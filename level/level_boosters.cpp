@@ -260,9 +260,20 @@ void LevelBoosters::Update() {
         ShowNextTickCount += dt;
         if (ShowNextTickCount > 10) {
             ShowNextTickCount = 0;
-            Right();
+            ScrollBy(0.148f, 1.0f);
         }
     }
+    // Cheat: every kind unlocked, with stock.
+    Main* m = Main::main();
+    if (m && m->IsCheatEnabled() && Input::GetKeyDown(Key::U))
+        if (Player* p = CurrentPlayer()) {
+            for (lh::BoosterSave& b : p->SaveData.BoostersSave) {
+                b.Locked = false;
+                b.Qtde = 1;
+            }
+            for (auto& h : Boosters)
+                if (LevelBooster* b = h.Get()) b->Unlock();
+        }
 }
 
 bool LevelBoosters::NeedUseButton() const {
@@ -425,14 +436,31 @@ void LevelBoosters::UnlockAnimation(CardType cardType) {
     MoreThan3Unlocked = unlocked > 3;
 }
 
-void LevelBoosters::Right() {
-    if (ScrollRect* s = Scroll.Get())
-        s->SetHorizontalNormalizedPosition(std::min(1.0f, s->HorizontalNormalizedPosition() + 0.148f));
+void LevelBoosters::ScrollBy(float delta, float seconds) {
+    ScrollRect* s = Scroll.Get();
+    if (!s) return;
+    Handle<ScrollRect> h(s);
+    float to = std::clamp(s->HorizontalNormalizedPosition() + delta, 0.0f, 1.0f);
+    Tween::To([h] { return h ? h->HorizontalNormalizedPosition() : 0.0f; },
+              [h](float x) {
+                  if (ScrollRect* r = h.Get()) r->SetHorizontalNormalizedPosition(x);
+              },
+              to, seconds, Object())
+        .SetEase(Ease::OutSine);
 }
 
-void LevelBoosters::Left() {
-    if (ScrollRect* s = Scroll.Get())
-        s->SetHorizontalNormalizedPosition(std::max(0.0f, s->HorizontalNormalizedPosition() - 0.148f));
+void LevelBoosters::Right() { ScrollBy(0.148f, 0.2f); }
+
+void LevelBoosters::Left() { ScrollBy(-0.148f, 0.2f); }
+
+bool LevelBoosters::OnPointerEnter(PointerEvent&) {
+    MouseOver = true;
+    return false;
+}
+
+bool LevelBoosters::OnPointerExit(PointerEvent&) {
+    MouseOver = false;
+    return false;
 }
 
 // ---- the buy dialog ----
@@ -457,6 +485,7 @@ void BuyBooster::Show(lh::LevelBooster* levelBooster) {
     for (auto [label, qtde] : prices)
         if (TextLabel* t = label->Get()) {
             t->Text = Localization::Format("boosterprice", {std::to_string(levelBooster->Price(qtde))});
+            t->MaxVisibleCharacters = -1;
             t->Object()->SetActive(true);
         }
     for (auto* h : {&BoosterPrice1NotEnoughCoins, &BoosterPrice2NotEnoughCoins, &BoosterPrice5NotEnoughCoins})
@@ -480,10 +509,22 @@ bool BuyBooster::Buy(int qtde) {
         m->Text = Localization::Format("notenoughdiamonds", {std::to_string(std::max(0, b->Price(qtde) - have))});
         m->Object()->SetActive(true);
     }
-    if (TextLabel* t = price.Get()) t->Object()->SetActive(false);
-    // The price comes back once the message has been read.
+    // Typewriter: the price goes, the message comes and goes, the price comes back.
+    if (TextLabel* t = price.Get()) {
+        Tween::Kill(t->Object());
+        Tween::VisibleCharacters(t->Object(), 0, 0.15f);
+        int n = static_cast<int>(t->Text.size());
+        Tween::VisibleCharacters(t->Object(), n, 0.5f).SetDelay(3.0f);
+    }
+    if (TextLabel* m = missing.Get()) {
+        Tween::Kill(m->Object());
+        m->MaxVisibleCharacters = 0;
+        int n = static_cast<int>(m->Text.size());
+        Tween::VisibleCharacters(m->Object(), n, 0.5f).SetDelay(0.5f);
+        Tween::VisibleCharacters(m->Object(), 0, 0.5f).SetDelay(2.5f);
+    }
     Tween::DelayedCall(3.5f, [price, missing] {
-        if (TextLabel* t = price.Get()) t->Object()->SetActive(true);
+        if (TextLabel* t = price.Get()) t->MaxVisibleCharacters = -1;
         if (TextLabel* m = missing.Get()) m->Object()->SetActive(false);
     });
     Sound::Play("sfx_wrongcard");

@@ -73,6 +73,10 @@ public:
     void Right();
     LevelBooster* Find(CardType kind) const;
     bool UseButtonShown() const;
+    // Scrolls the bar by a share of its width, eased.
+    void ScrollBy(float delta, float seconds);
+    bool OnPointerEnter(PointerEvent& e) override;
+    bool OnPointerExit(PointerEvent& e) override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -288,8 +288,12 @@ TEST_F(LevelBoostersTest, BuyingTakesThePriceOrSaysWhatIsMissing) {
     TextLabel* missing = buy->BoosterPrice2NotEnoughCoins.Get();
     EXPECT_TRUE(missing->Object()->ActiveInHierarchy());
     EXPECT_EQ(missing->Text, Localization::Format("notenoughdiamonds", {"1"}));
-    world->Advance(4);
+    world->Advance(1.2f);  // the price typed away, the message typed in
+    EXPECT_EQ(buy->BoosterPrice2->MaxVisibleCharacters, 0);
+    EXPECT_GE(missing->MaxVisibleCharacters, static_cast<int>(missing->Text.size()));
+    world->Advance(3);
     EXPECT_FALSE(missing->Object()->ActiveSelf());
+    EXPECT_EQ(buy->BoosterPrice2->MaxVisibleCharacters, -1);
     Profile().SaveData.Diamond = price2;
     EXPECT_TRUE(buy->Buy(2));
     EXPECT_EQ(Profile().SaveData.Diamond, 0);
