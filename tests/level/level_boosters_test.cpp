@@ -15,6 +15,7 @@
 #include "engine/base/random.h"
 #include "engine/driver/driver.h"
 #include "engine/gfx/sprite.h"
+#include "engine/scene/input.h"
 #include "level/effects/cannon.h"
 #include "program/program.h"
 #include "support/app_fixture.h"
@@ -233,6 +234,38 @@ TEST_F(LevelBoostersTest, ThePanelMarksItsTargetsAndOffersUseOnlyWhenThereAreSom
         EXPECT_FALSE(board.UsingJusticeSword || board.UsingMagicWand);
         EXPECT_EQ(Stock(k.kind).Qtde, 1);
     }
+}
+
+TEST_F(LevelBoostersTest, TheSecondaryButtonClosesTheSwordPanelAndItsMode) {
+    Give(CardType::Sword, 1);
+    CardBoard& board = PlayLayout(Row());
+    LevelBoosters::instance->Find(CardType::Sword)->ClickBooster();
+    ASSERT_TRUE(board.UsingJusticeSword);
+    Input::QueuePointerButton(1, true);
+    world->Frame(1.0f / 60);
+    Input::QueuePointerButton(1, false);
+    world->Frame(1.0f / 60);
+    EXPECT_FALSE(board.UsingJusticeSword);
+    EXPECT_EQ(LevelBoosters::instance->ActiveBooster.Get(), nullptr);
+    EXPECT_EQ(Stock(CardType::Sword).Qtde, 1);
+}
+
+TEST_F(LevelBoostersTest, WithFourKindsTheBarScrollsByItselfEveryTenSecondsUnlessADialogIsOpen) {
+    for (CardType k : {CardType::Joker, CardType::Key, CardType::Hammer, CardType::Shuffle}) Give(k, 1);
+    Play(2);
+    LevelBoosters& bar = *LevelBoosters::instance;
+    ASSERT_TRUE(bar.MoreThan3Unlocked);
+    ScrollRect& scroll = *bar.Scroll.Get();
+    bar.ShowNextTickCount = 0;
+    scroll.SetHorizontalNormalizedPosition(0);
+    world->Advance(9.5f);
+    EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 0);
+    world->Advance(2.0f);
+    EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), 0.148f, 0.01f);
+    // An open dialog holds the count at zero.
+    bar.Find(CardType::Key)->ShowInfo();
+    world->Advance(12);
+    EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), 0.148f, 0.01f);
 }
 
 TEST_F(LevelBoostersTest, UndoWithNothingToTakeBackSaysSoAndCostsNothing) {
