@@ -226,7 +226,49 @@ void LevelBooster::Update() {
     }
 }
 
+bool LevelBooster::OnPointerEnter(PointerEvent&) {
+    if (LevelBoosters* bar = LevelBoosters::instance; bar && !Locked()) bar->ShowInfo(this);
+    return false;  // the bar hears it too
+}
+
+bool LevelBooster::OnPointerExit(PointerEvent&) {
+    if (LevelBoosters* bar = LevelBoosters::instance) bar->HideInfo();
+    return false;
+}
+
 // ---- the bar ----
+
+void LevelBoosters::ShowInfo(lh::LevelBooster* booster) {
+    CanvasGroup* tip = BoosterName.Get();
+    if (!booster || !tip) return;
+    GameObject* o = tip->Object();
+    o->SetActive(true);
+    // At the button's x: screen offset from the bar's centre, in the bar's canvas units.
+    Rect bar = Ui::ScreenRectOf(Object());
+    Rect button = Ui::ScreenRectOf(booster->Object());
+    auto* rect = o->GetComponent<RectTransform>();
+    auto* own = Object()->GetComponent<RectTransform>();
+    if (rect && own && bar.w > 0) {
+        float scale = own->SizeDelta.x / bar.w;
+        float x = (button.x + button.w / 2 - (bar.x + bar.w / 2)) * scale;
+        rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+    }
+    if (TextLabel* t = BoosterNameLabel.Get()) t->Text = Localization::Get(CardTypeName(booster->Kind()));
+    tip->Alpha = 0;
+    Handle<CanvasGroup> h(tip);
+    Tween::To([h] { return h ? h->Alpha : 1.0f; },
+              [h](float a) {
+                  if (CanvasGroup* g = h.Get()) g->Alpha = a;
+              },
+              1.0f, 0.3f, o);
+}
+
+void LevelBoosters::HideInfo() {
+    if (CanvasGroup* tip = BoosterName.Get()) {
+        Tween::Kill(tip->Object());
+        tip->Object()->SetActive(false);
+    }
+}
 
 void LevelBoosters::Awake() {
     instance = this;
@@ -631,6 +673,17 @@ LevelBoosters* BuildLevelBoosters(GameObject* canvas) {
     left->OnClick.AddPersistentListener(Bind(bar, &LevelBoosters::Left));
     Button* right = Ui::CreateButton(root->Object(), "btRight", ">", {205, 0}, {36, 90}, "button_violet");
     right->OnClick.AddPersistentListener(Bind(bar, &LevelBoosters::Right));
+
+    // The name tooltip, just above the buttons.
+    RectTransform* tip = Ui::CreateRect(root->Object(), "BoosterName", {0, 125}, {240, 56});
+    Image* tipBack = Ui::CreateImage(tip->Object(), "Background", {0, 0}, {240, 56}, "panel_night");
+    tipBack->Sliced = true;
+    tipBack->RaycastTarget = false;
+    TextLabel* tipText = Ui::CreateText(tip->Object(), "BoosterNameLabel", "", {0, 0}, {220, 50}, 28);
+    tipText->Outline = true;
+    bar->BoosterNameLabel = Handle<TextLabel>(tipText);
+    bar->BoosterName = Handle<CanvasGroup>(tip->Object()->AddComponent<CanvasGroup>());
+    tip->Object()->SetActive(false);
 
     // The use panel, above the bar.
     RectTransform* panel = Ui::CreateRect(root->Object(), "UsePanel", {0, 240}, {560, 260});

@@ -41,6 +41,9 @@ public:
     void Unlock();
     static void CancelAllUsingPowerups();
     void Refresh();
+    // The name tooltip follows the pointer over unlocked buttons.
+    bool OnPointerEnter(PointerEvent& e) override;
+    bool OnPointerExit(PointerEvent& e) override;
     void Update() override;
 };
 
@@ -55,6 +58,8 @@ public:
     ObjectRef btUse;
     Handle<TextLabel> BoosterNameText, BoosterInfoText;
     Handle<Image> BoosterImage;
+    Handle<CanvasGroup> BoosterName;
+    Handle<TextLabel> BoosterNameLabel;
     float ShowNextTickCount = 0;
     Handle<lh::LevelBooster> ActiveBooster;
     float PlayingTickCount = 0;
@@ -75,6 +80,8 @@ public:
     bool UseButtonShown() const;
     // Scrolls the bar by a share of its width, eased.
     void ScrollBy(float delta, float seconds);
+    void ShowInfo(lh::LevelBooster* booster);
+    void HideInfo();
     bool OnPointerEnter(PointerEvent& e) override;
     bool OnPointerExit(PointerEvent& e) override;
 

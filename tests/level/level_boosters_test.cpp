@@ -268,6 +268,33 @@ TEST_F(LevelBoostersTest, WithFourKindsTheBarScrollsByItselfEveryTenSecondsUnles
     EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), 0.148f, 0.01f);
 }
 
+TEST_F(LevelBoostersTest, ThePointerOverAnUnlockedButtonNamesIt) {
+    Give(CardType::Joker, 1);
+    Play(2);
+    LevelBoosters& bar = *LevelBoosters::instance;
+    GameObject* tip = bar.BoosterName->Object();
+    struct Case {
+        CardType kind;
+        bool named;
+    } cases[] = {{CardType::Joker, true}, {CardType::Key, false}};
+    for (const Case& k : cases) {
+        auto at = world->ScreenCenterOf(bar.Find(k.kind)->Object()->FindChild("Card"));
+        ASSERT_TRUE(at);
+        Input::QueuePointerMove(*at);
+        world->Advance(0.5f);
+        EXPECT_TRUE(bar.MouseOver);
+        EXPECT_EQ(tip->ActiveSelf(), k.named);
+        if (k.named) {
+            EXPECT_EQ(bar.BoosterNameLabel->Text, Localization::Get("Joker"));
+            EXPECT_FLOAT_EQ(bar.BoosterName->Alpha, 1);
+        }
+        Input::QueuePointerMove({10, 10});
+        world->Advance(0.1f);
+        EXPECT_FALSE(bar.MouseOver);
+        EXPECT_FALSE(tip->ActiveSelf());
+    }
+}
+
 TEST_F(LevelBoostersTest, UndoWithNothingToTakeBackSaysSoAndCostsNothing) {
     Give(CardType::Undo, 2);
     CardBoard& board = PlayLayout(Row());
