@@ -396,6 +396,7 @@ void LevelBoosters::UseBooster() {
         return;
     lh::BoosterSave* save = b->BoosterSave();
     save->Qtde -= 1;
+    const int usedBefore = board->Stats.TotalBoostersUsados;
     Stats(+1);
     Vec3 from = LevelBoardView::WorldPointOf(b->Object());
     switch (kind) {
@@ -409,7 +410,10 @@ void LevelBoosters::UseBooster() {
         case CardType::Undo:
             if (!Level::instance || !Level::instance->Undo(from)) {
                 b->BoosterSave()->Qtde += 1;
-                Stats(-1);
+                board->Stats.TotalBoostersUsados = usedBefore;
+            } else {
+                // The undo brings back the statistics of before the move; this booster still counts.
+                board->Stats.TotalBoostersUsados = usedBefore + 1;
             }
             break;
         case CardType::CrystalBall: board->RevealNext5DeckCards(from); break;

@@ -295,6 +295,22 @@ TEST_F(LevelBoostersTest, ThePointerOverAnUnlockedButtonNamesIt) {
     }
 }
 
+TEST_F(LevelBoostersTest, UndoTakesTheLastMoveBack) {
+    Give(CardType::Undo, 2);
+    CardBoard& board = PlayLayout(Row());
+    size_t stock = board.Deck.size();
+    ASSERT_TRUE(Drive({{"cmd", "press-stock"}})["ok"].get<bool>());
+    world->Advance(1.5f);
+    ASSERT_EQ(board.Deck.size(), stock - 1);
+    ASSERT_TRUE(board.CanUseUndowNow());
+    nlohmann::json r = Drive({{"cmd", "use-booster"}, {"kind", "Undo"}});
+    EXPECT_TRUE(r["used"].get<bool>()) << r.dump();
+    world->Advance(2);
+    EXPECT_EQ(board.Deck.size(), stock);
+    EXPECT_EQ(Stock(CardType::Undo).Qtde, 1);
+    EXPECT_EQ(board.Stats.TotalBoostersUsados, 1);
+}
+
 TEST_F(LevelBoostersTest, UndoWithNothingToTakeBackSaysSoAndCostsNothing) {
     Give(CardType::Undo, 2);
     CardBoard& board = PlayLayout(Row());
