@@ -17,6 +17,7 @@
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 #include "level/level.h"
+#include "level/gold_diamond_use.h"
 #include "level/level_board_view.h"
 #include "level/effects/cannon.h"
 #include "level/effects/hammer.h"
@@ -543,6 +544,8 @@ bool BuyBooster::Buy(int qtde) {
     lh::LevelBooster* b = LevelBooster.Get();
     if (!b) return false;
     if (b->BuyBooster(qtde)) {
+        Handle<TextLabel> price = qtde == 1 ? BoosterPrice1 : qtde == 2 ? BoosterPrice2 : BoosterPrice5;
+        if (TextLabel* t = price.Get()) GoldDiamondUse::Spawn(0, b->Price(qtde), LevelBoardView::WorldPointOf(t->Object()));
         Close();
         return true;
     }
