@@ -693,20 +693,22 @@ LevelBoosters* BuildLevelBoosters(GameObject* canvas) {
     tip->Object()->SetActive(false);
 
     // The use panel, above the bar.
-    RectTransform* panel = Ui::CreateRect(root->Object(), "UsePanel", {0, 240}, {560, 260});
-    Image* bg = Ui::CreateImage(panel->Object(), "Background", {0, 0}, {560, 260}, "panel_night");
+    // Low and narrow, clear of the table's lowest cards.
+    RectTransform* panel = Ui::CreateRect(root->Object(), "UsePanel", {0, 190}, {450, 170});
+    Image* bg = Ui::CreateImage(panel->Object(), "Background", {0, 0}, {450, 170}, "panel_night");
     bg->Sliced = true;
-    bar->BoosterImage = Handle<Image>(Ui::CreateImage(panel->Object(), "BoosterImage", {-210, 40}, {100, 100}));
+    bar->BoosterImage = Handle<Image>(Ui::CreateImage(panel->Object(), "BoosterImage", {-170, 5}, {90, 90}));
     bar->BoosterNameText = Handle<TextLabel>(
-        Ui::CreateText(panel->Object(), "BoosterNameText", "", {50, 95}, {420, 50}, DialogText::Title.Sized(38)));
-    TextLabel* info = Ui::CreateText(panel->Object(), "BoosterInfoText", "", {50, 10}, {420, 110}, 26);
+        Ui::CreateText(panel->Object(), "BoosterNameText", "", {40, 56}, {330, 40}, DialogText::Title.Sized(32)));
+    TextLabel* info = Ui::CreateText(panel->Object(), "BoosterInfoText", "", {40, 10}, {340, 56}, 22);
     info->Color = Color::White();
     bar->BoosterInfoText = Handle<TextLabel>(info);
-    Button* use = AddDialogButton(panel->Object(), "btUse", "use", {80, -80}, "button_green",
+    Button* use = AddDialogButton(panel->Object(), "btUse", "use", {40, -50}, "button_green",
                                   Bind(bar, &LevelBoosters::UseBooster));
-    bar->btUse = use->Object()->Ref();
-    Button* close = Ui::CreateButton(panel->Object(), "btClose", "X", {250, 100}, {50, 50}, "button_rose");
+    use->Object()->SetLocalScale({0.7f, 0.7f, 1});
+    Button* close = Ui::CreateButton(panel->Object(), "btClose", "X", {200, 60}, {44, 44}, "button_rose");
     close->OnClick.AddPersistentListener(Bind(bar, &LevelBoosters::Close));
+    bar->btUse = use->Object()->Ref();
     bar->UsePanel = panel->Object()->Ref();
     panel->Object()->SetActive(false);
 
