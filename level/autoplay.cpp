@@ -15,6 +15,7 @@
 #include "engine/scene/world.h"
 #include "level/form_help.h"
 #include "level/level.h"
+#include "level/level_boosters.h"
 #include "level/level_end_dialogs.h"
 
 namespace lh {
@@ -257,6 +258,12 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
         if (IsOpen(level->dialogEndTurn.Get())) {
             world.Advance(0.3f);
             level->EndTurnNow();
+            continue;
+        }
+        // A booster kind found for the first time: its dialog is read and closed.
+        if (formNewBooster* found = formNewBooster::instance; found && IsOpen(found->Form.Get())) {
+            world.Advance(0.3f);
+            found->Close();
             continue;
         }
         bool completed = IsOpen(level->dialogLevelCompleted.Get());

@@ -20,6 +20,7 @@
 #include "engine/gfx/world_text.h"
 #include "level/level.h"
 #include "level/form_help.h"
+#include "level/level_boosters.h"
 #include "level/level_end_dialogs.h"
 #include "level/level_help.h"
 #include "level/level_hud.h"
@@ -202,6 +203,8 @@ void Build(World& w) {
         help->Bubble = bubble;
         BuildHelpArrows(*help, root);
     }
+    // The booster bar at the lower left, with its use panel and its buy and new-booster dialogs.
+    BuildLevelBoosters(lowerLeft->Object());
 }
 
 GameObject* BuildBackground(World& w, GameObject* parent, int number) {

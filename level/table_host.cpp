@@ -2,7 +2,9 @@
 
 #include "app/dialogs.h"
 #include "app/main_controller.h"
+#include "core/card_board.h"
 #include "level/coin_bonus.h"
+#include "level/level_boosters.h"
 
 namespace lh {
 
@@ -67,7 +69,11 @@ CardTableHost ControllerTableHost() {
         if (Player* p = CurrentPlayer()) {
             int& qtde = p->SaveData.BoosterSave(static_cast<int32_t>(kind)).Qtde;
             if (qtde > 0) --qtde;
+            if (CardBoard* b = CardBoard::instance) ++b->Stats.TotalBoostersUsados;
+            if (Main* m = Main::main()) m->Save();
         }
+        // The sword's or the wand's card has done its work; the panel closes after it.
+        if (LevelBoosters* bar = LevelBoosters::instance) bar->DelayedClose(0.5f);
     };
     return h;
 }

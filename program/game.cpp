@@ -5,6 +5,7 @@
 #include "app/name_check.h"
 #include "app/shared_dialogs.h"
 #include "core/card_template.h"
+#include "program/booster_driver_commands.h"
 #include "program/card_driver_commands.h"
 #include "program/help_driver_command.h"
 #include "program/level_driver_commands.h"
@@ -31,6 +32,7 @@ void RegisterGame() {
     RegisterLevelScene();
     RegisterLevelDriverCommands();
     RegisterHelpDriverCommand();
+    RegisterBoosterDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

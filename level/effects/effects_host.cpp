@@ -5,6 +5,7 @@
 #include "core/card.h"
 #include "core/card_effects.h"
 #include "engine/base/log.h"
+#include "level/level_boosters.h"
 #include "level/effects/bomb_explode.h"
 #include "level/effects/corta_carta.h"
 #include "level/effects/effect_pool.h"
@@ -27,10 +28,7 @@ void InstallLevelEffects() {
         SpawnEffect(item.c_str(), position, rotation);
     };
     e.CloseHelpBubble = [] { CloseHelpBubbleIfShown(); };
-    // The new-booster dialog comes with the booster bar.
-    e.NewBoosterFound = [](Card& card) {
-        Debug::Log("New booster found: " + std::string(CardTypeName(card.Info->CardType)));
-    };
+    e.NewBoosterFound = [](Card& card) { if (formNewBooster* f = formNewBooster::instance) f->Show(&card); };
     CardEffects::Install(std::move(e));
 }
 
