@@ -164,6 +164,30 @@ bool UnlockUnderWay(const CardBoard& board) {
     return false;
 }
 
+// Stuck with an empty stock: a booster that can still turn the level, pressed on the bar as a
+// player would. The joker plays on anything, extra cards refill the stock, the shuffle deals new
+// faces; the others wait for the player's judgement.
+bool SpendBooster(int& used) {
+    LevelBoosters* bar = LevelBoosters::instance;
+    if (!bar) return false;
+    for (CardType kind : {CardType::Joker, CardType::ExtraCards, CardType::Shuffle}) {
+        for (auto& h : bar->Boosters) {
+            LevelBooster* b = h.Get();
+            if (!b || b->Kind() != kind || b->Locked() || b->Qtde() <= 0) continue;
+            b->ClickBooster();
+            if (bar->ActiveBooster.Get() != b || !bar->UseButtonShown()) continue;
+            int before = b->Qtde();
+            bar->UseBooster();
+            if (b->Qtde() < before) {
+                ++used;
+                return true;
+            }
+        }
+    }
+    if (bar->ActiveBooster.Get()) bar->Close();
+    return false;
+}
+
 bool IsOpen(Behaviour* dialog) {
     if (!dialog) return false;
     for (auto& d : Dialogs::Modals())
@@ -321,6 +345,9 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             continue;
         } else if (!board->Deck.empty()) {
             Press(world, board->Deck.back()->Object());
+        } else if (settings.UseBoosters && SpendBooster(result.BoostersUsed)) {
+            world.AdvanceFrames(30);
+            continue;
         } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy()) {
             level->EndTurn();
         } else {

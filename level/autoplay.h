@@ -27,12 +27,15 @@ struct AutoplayResult {
     int CardsLeft = 0;
     int Mistakes = 0;
     int WastedClicks = 0;  // presses on a table card that left it on the table
+    int BoostersUsed = 0;
     float GameSeconds = 0;
 };
 
 struct AutoplaySettings {
     float TimeScale = 8;            // game seconds per real second of the manual clock
     float MaxGameSeconds = 1200;    // a level that takes longer is stopped
+    // Spend the profile's boosters when stuck (off, so win rates can be had with and without).
+    bool UseBoosters = false;
 };
 
 // Runs frames of the world until the level's end dialog is up (and its star sequence has recorded

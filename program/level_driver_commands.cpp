@@ -14,9 +14,10 @@ namespace lh {
 
 void RegisterLevelDriverCommands() {
     using ojson = nlohmann::ordered_json;
-    Driver::Register("autoplay", {"speed"}, [](World& w, const nlohmann::json& a, ojson& out) {
+    Driver::Register("autoplay", {"speed", "boosters"}, [](World& w, const nlohmann::json& a, ojson& out) {
         AutoplaySettings s;
         s.TimeScale = static_cast<float>(Driver::Number(a, "speed", 0.1, 100, s.TimeScale));
+        s.UseBoosters = Driver::Bool(a, "boosters", false);
         if (!Level::instance)
             throw Driver::DriverError{std::string("no level is running (load the scene \"") + SceneNames::Level +
                                       "\" first)"};
@@ -27,6 +28,7 @@ void RegisterLevelDriverCommands() {
         out["cardsLeft"] = r.CardsLeft;
         out["mistakes"] = r.Mistakes;
         out["wastedClicks"] = r.WastedClicks;
+        out["boostersUsed"] = r.BoostersUsed;
         out["gameSeconds"] = r.GameSeconds;
     });
     Driver::Register("set-level", {"level"}, [](World&, const nlohmann::json& a, ojson& out) {

@@ -16,6 +16,7 @@
 #include "engine/driver/driver.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/input.h"
+#include "level/autoplay.h"
 #include "level/effects/cannon.h"
 #include "program/program.h"
 #include "support/app_fixture.h"
@@ -432,6 +433,30 @@ TEST_F(LevelBoostersTest, TheDriverShufflesLevelTwoWithTheBoostersOfTheSave) {
     }
     EXPECT_GT(moved, 0);
     EXPECT_EQ(Stock(CardType::Shuffle).Qtde, 9);
+}
+
+
+TEST_F(LevelBoostersTest, TheBotSpendsBoostersWhenStuckOnlyWhenAsked) {
+    for (bool spend : {false, true}) {
+        SCOPED_TRACE(spend);
+        Give(CardType::Joker, 2);
+        Give(CardType::ExtraCards, 2);
+        CardBoard& board = Play(3);
+        // A stock of one card: the bot is stuck at once.
+        while (board.Deck.size() > 1) {
+            board.Deck.front()->Object()->SetActive(false);
+            board.Deck.erase(board.Deck.begin());
+        }
+        AutoplayResult r = Autoplay(*world, {.TimeScale = 8, .MaxGameSeconds = 600, .UseBoosters = spend});
+        EXPECT_NE(r.Result, "stopped");
+        if (spend) {
+            EXPECT_GT(r.BoostersUsed, 0);
+            EXPECT_LT(Stock(CardType::Joker).Qtde + Stock(CardType::ExtraCards).Qtde, 4);
+        } else {
+            EXPECT_EQ(r.BoostersUsed, 0);
+            EXPECT_EQ(Stock(CardType::Joker).Qtde + Stock(CardType::ExtraCards).Qtde, 4);
+        }
+    }
 }
 
 }  // namespace
