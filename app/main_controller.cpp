@@ -6,7 +6,7 @@
 #include "app/shared_dialogs.h"
 #include "core/card.h"
 #include "core/card_art.h"
-#include "core/special_card_configs.h"
+#include "core/kind_configs.h"
 #include "engine/services/analytics.h"
 #include "engine/scene/camera.h"
 #include "engine/base/files.h"

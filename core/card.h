@@ -109,7 +109,7 @@ public:
     bool CheckHasCardsOnTop();
     bool FirtCardOnDeck() const;
     bool OtherCardIntersectsWithSameZ() const;
-    // ---- special cards (core/card_specials.cpp; the kinds' rules in core/special_cards.h) ----
+    // ---- special cards (core/card_specials.cpp; the kinds' rules in core/kind_rules.h) ----
     // True when the click was handled as a special card.
     bool CheckSpecialCards();
     // True when sword or wand mode took the click (a card that is not a target is taken and ignored).

@@ -1,7 +1,7 @@
 #include "core/card_art.h"
 
 #include "core/card_table_host.h"
-#include "core/special_card_configs.h"
+#include "core/kind_configs.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/ui.h"
 

@@ -7,7 +7,7 @@
 #include "core/card_art.h"
 #include "core/card_parts.h"
 #include "core/card_table_host.h"
-#include "core/special_cards.h"
+#include "core/kind_rules.h"
 #include "engine/gfx/sprite.h"
 
 namespace lh {

@@ -1,4 +1,4 @@
-// A card's special rules: the click on a special kind (read from core/special_cards.h), the
+// A card's special rules: the click on a special kind (read from core/kind_rules.h), the
 // collections of coin, character and booster cards, the board power-ups (dynamite, rockets, tesla),
 // the explosion hit and its chain, the sword and the wand, the colour switch and the shuffle's steps.
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include "core/card_parts.h"
 #include "core/card_table_host.h"
 #include "core/obstacles.h"
-#include "core/special_cards.h"
+#include "core/kind_rules.h"
 #include "engine/audio/sound.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"

@@ -7,7 +7,7 @@
 #include "core/card.h"
 #include "core/card_board.h"
 #include "core/obstacles.h"
-#include "core/special_card_configs.h"
+#include "core/kind_configs.h"
 #include "engine/audio/sound.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"

@@ -1,6 +1,6 @@
 #include "core/card_art.h"
 
-#include "core/special_card_configs.h"
+#include "core/kind_configs.h"
 #include "engine/gfx/sprite.h"
 #include "level/table_host.h"
 #include "support/app_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/special_card_configs.h"
+#include "core/kind_configs.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "core/special_cards.h"
+#include "core/kind_rules.h"
 
 #include <array>
 
