@@ -19,21 +19,17 @@
 #include "level/autoplay.h"
 #include "level/effects/cannon.h"
 #include "program/program.h"
-#include "support/app_fixture.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace lh {
 namespace {
 
-struct LevelBoostersTest : test::AppFixture {
+struct LevelBoostersTest : test::GameFixture {
     void SetUp() override {
-        test::AppFixture::SetUp();
-        RegisterGame();
-        Random::Seed(11);
-        Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
+        test::GameFixture::SetUp();
         main->SaveData.ShowHelp = false;  // no hint bubble over the bar
     }
-    Player& Profile() { return *EnsurePlayProfile(); }
     BoosterSave& Stock(CardType kind) { return Profile().SaveData.BoosterSave(static_cast<int32_t>(kind)); }
     void Give(CardType kind, int qtde) {
         Stock(kind).Locked = false;

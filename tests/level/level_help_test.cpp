@@ -14,7 +14,7 @@
 #include "level/form_help.h"
 #include "level/level.h"
 #include "program/program.h"
-#include "support/app_fixture.h"
+#include "support/game_fixture.h"
 
 namespace lh {
 namespace {
@@ -22,14 +22,7 @@ namespace {
 const char* const kHints[] = {"Tesla",  "Dynamite", "Deck",  "GoldenSkull", "HammerRock", "HelpLowerHigherCard",
                               "KeyLock", "Rocket",  "Task1", "Task2",       "Vine",       "WaterFire"};
 
-struct LevelHelpTest : test::AppFixture {
-    void SetUp() override {
-        test::AppFixture::SetUp();
-        RegisterGame();
-        Random::Seed(11);
-        Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
-    }
-    Player& Profile() { return *EnsurePlayProfile(); }
+struct LevelHelpTest : test::GameFixture {
     CardBoard& Play(int n) {
         Profile().SaveData.ActiveLevel = n;
         world->LoadSceneNow("level");

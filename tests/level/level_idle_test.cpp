@@ -7,19 +7,12 @@
 #include "engine/scene/world.h"
 #include "level/level.h"
 #include "program/program.h"
-#include "support/app_fixture.h"
+#include "support/game_fixture.h"
 
 namespace lh {
 namespace {
 
-struct LevelIdleTest : test::AppFixture {
-    void SetUp() override {
-        test::AppFixture::SetUp();
-        RegisterGame();
-        Random::Seed(11);
-        Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
-    }
-};
+using LevelIdleTest = test::GameFixture;
 
 TEST_F(LevelIdleTest, ASettledLevelLetsTheLoopSleep) {
     // A hint's arrow bobs while it is shown.

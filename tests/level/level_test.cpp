@@ -21,20 +21,13 @@
 #include "level/board_tasks.h"
 #include "level/coin_bonus.h"
 #include "level/level_end_dialogs.h"
-#include "support/app_fixture.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace lh {
 namespace {
 
-struct LevelTest : test::AppFixture {
-    void SetUp() override {
-        test::AppFixture::SetUp();
-        RegisterGame();
-        Random::Seed(11);
-        Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
-    }
-    Player& Profile() { return *EnsurePlayProfile(); }
+struct LevelTest : test::GameFixture {
     // Opens the level scene on level n and lets the cards fly in and settle.
     CardBoard& Play(int n) {
         Profile().SaveData.ActiveLevel = n;
