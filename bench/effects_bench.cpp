@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "game_bench.h"
 #include "app/game_content.h"
 #include "app/main_controller.h"
 #include "app/play_profile.h"
@@ -29,32 +30,8 @@
 namespace lh {
 namespace {
 
-struct EffectsBench {
-    std::string dir;
-    std::unique_ptr<World> world;
-    EffectsBench() {
-        Debug::SetEchoToStderr(false);
-        dir = (std::filesystem::temp_directory_path() / "lh-bench-effects").string();
-        std::filesystem::remove_all(dir);
-        Files::SetDataDir(dir);
-        RegisterGameContent();
-        Sound::Init({.Output = SoundOutput::Silent});
-        static bool registered = false;
-        if (!registered) RegisterGame();
-        registered = true;
-        Random::Seed(11);
-        world = std::make_unique<World>();
-        Main::StartFullScreen = false;
-        Main::Ensure(*world);
-        world->Frame(0);
-        EnsurePlayProfile()->SaveData.ActiveLevel = 10;
-        world->LoadSceneNow("level");
-        world->Advance(4.0f);
-    }
-    ~EffectsBench() {
-        world.reset();
-        std::filesystem::remove_all(dir);
-    }
+struct EffectsBench : GameBench {
+    EffectsBench() : GameBench("lh-bench-effects") { Open(10); }
 };
 
 // A fireball that never lands: it flies between two points and back, its flame trail burning.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "alloc_counter.h"
+#include "game_bench.h"
 #include "app/game_content.h"
 #include "app/main_controller.h"
 #include "app/play_profile.h"
@@ -25,34 +26,8 @@
 namespace lh {
 namespace {
 
-struct LevelBench {
-    std::string dir;
-    std::unique_ptr<World> world;
-    LevelBench() {
-        Debug::SetEchoToStderr(false);
-        dir = (std::filesystem::temp_directory_path() / "lh-bench-level").string();
-        std::filesystem::remove_all(dir);
-        Files::SetDataDir(dir);
-        RegisterGameContent();
-        Sound::Init({.Output = SoundOutput::Silent});
-        static bool registered = false;
-        if (!registered) RegisterGame();
-        registered = true;
-        Random::Seed(11);
-        world = std::make_unique<World>();
-        Main::StartFullScreen = false;
-        Main::Ensure(*world);
-        world->Frame(0);
-    }
-    ~LevelBench() {
-        world.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Open(int level) {
-        EnsurePlayProfile()->SaveData.ActiveLevel = level;
-        world->LoadSceneNow("level");
-        world->Advance(4.0f);
-    }
+struct LevelBench : GameBench {
+    LevelBench() : GameBench("lh-bench-level") {}
 };
 
 void BM_LevelFrameWithEffects(benchmark::State& state) {
