@@ -70,6 +70,8 @@ public:
     bool NeedUseButton() const;
     void ShowUseInfo(LevelBooster* booster);
     void UseBooster();
+    // The bar's key or hammer on the marked card the player picked.
+    void UseOn(Card& card);
     void Close();
     void DelayedClose(float delay);
     void UnlockAnimation(CardType cardType);
