@@ -554,6 +554,7 @@ void BuyBooster::Show(lh::LevelBooster* levelBooster) {
         }
     for (auto* h : {&BoosterPrice1NotEnoughCoins, &BoosterPrice2NotEnoughCoins, &BoosterPrice5NotEnoughCoins})
         if (TextLabel* t = h->Get()) t->Object()->SetActive(false);
+    if (Button* u = UseButton.Get()) u->Object()->SetActive(levelBooster->Qtde() > 0);
     if (Dialog* d = Form.Get()) Dialogs::ShowDialog(d);
 }
 
@@ -760,7 +761,7 @@ LevelBoosters* BuildLevelBoosters(GameObject* canvas) {
          : i == 1 ? buy->BoosterPrice2NotEnoughCoins
                   : buy->BoosterPrice5NotEnoughCoins) = Handle<TextLabel>(missing);
     }
-    AddDialogButton(f.panel, "btUse", "use", {0, -260}, "button_orange", Bind(buy, &BuyBooster::Use));
+    buy->UseButton = Handle<Button>(AddDialogButton(f.panel, "btUse", "use", {0, -260}, "button_orange", Bind(buy, &BuyBooster::Use)));
 
     // The new-booster dialog.
     DialogFrame n = BuildDialogFrame(canvas, "formNewBooster", "newbooster", {760, 640});

@@ -105,6 +105,7 @@ public:
     Handle<TextLabel> BoosterPrice1NotEnoughCoins, BoosterPrice2NotEnoughCoins, BoosterPrice5NotEnoughCoins;
     Handle<lh::LevelBooster> LevelBooster;
     Handle<Dialog> Form;
+    Handle<Button> UseButton;  // shown only while there is one to use
     static BuyBooster* instance;
 
     void Show(lh::LevelBooster* levelBooster);
