@@ -8,6 +8,7 @@
 #include "app/play_profile.h"
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/level_files.h"
 #include "core/obstacles.h"
 #include "engine/audio/sound.h"
 #include "engine/base/files.h"
@@ -206,6 +207,19 @@ TEST_F(LevelBoostersTest, EachBoosterActsOnItsTargetsAndCostsOne) {
         EXPECT_NE(SaveText().find("\"Qtde\""), std::string::npos);
         EXPECT_EQ(LevelBoosters::instance->ActiveBooster.Get(), nullptr);
     }
+}
+
+// A new player meets every kind of the bar, with its message, by level 30.
+TEST_F(LevelBoostersTest, EveryKindOfTheBarLiesOnATableWithinTheFirstThirtyLevels) {
+    std::map<CardType, int> firstLevel;
+    for (int level = 30; level >= 1; --level) {
+        LevelRounds rounds;
+        ASSERT_TRUE(PreLoadLevel(level, rounds, false)) << level;
+        for (CardBoardSave* round : {&rounds.LevelA, &rounds.LevelB, &rounds.LevelC, &rounds.LevelD, &rounds.LevelE})
+            for (const auto& card : round->Mesa)
+                if (card) firstLevel[card->CardType] = level;
+    }
+    for (CardType kind : BoosterBarKinds()) EXPECT_TRUE(firstLevel.count(kind)) << CardTypeName(kind);
 }
 
 // What the panel marks, and whether it offers Use, before anything is spent.
