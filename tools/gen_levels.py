@@ -392,7 +392,7 @@ LEVELS = {
     21: ([("", 1, level21()), ("b", 1, diamond(4))], {"CardsInARow": 4}),
     22: ([("", 2, level22()), ("b", 2, pyramid(5))], {}),
     23: ([("", 3, level23()), ("b", 3, peaks(2, 2))], {"MinScore": 3000}),
-    24: ([("", 4, level24()), ("b", 4, fan(9))], {"CardsInARowDescending": 3}),
+    24: ([("", 4, level24()), ("b", 4, fan(9))], {"CardsInARow": 3}),
     25: ([("", 5, level25()), ("b", 5, pyramid(4))], {"MinScore": 3000}),
     26: ([("", 6, level26()), ("b", 6, diamond(3))], {"RedCardsInaRow": 2}),
     27: ([("", 7, level27()), ("b", 7, peaks(3, 2))], {"NoErrors": True}),
