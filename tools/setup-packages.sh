@@ -4,6 +4,9 @@ LH_PACKAGES_COMMON=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl
   libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev
   fonts-dejavu-core fonts-noto-color-emoji)
 LH_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev python3)
+# The install and package checks (cpack's dependency scan, the desktop and AppStream validators) and
+# the fuzz build (clang's libFuzzer).
+LH_PACKAGES_TEST+=(dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
 
 lh_require_packages() {
   local want=("${LH_PACKAGES_COMMON[@]}")

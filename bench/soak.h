@@ -1,0 +1,54 @@
+#pragma once
+// The soak: the bot plays a run of levels several times over in one game, and the resident memory
+// is read after each pass. The benchmark reports the growth; the sanitizer build runs it as a test
+// (tools: build/lh_soak), where only a sanitizer report can fail it.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "game_bench.h"
+#include "level/autoplay.h"
+
+namespace lh::bench {
+
+struct SoakPass {
+    long ResidentKiB = 0;
+    int Completed = 0, Failed = 0, Stopped = 0;
+};
+
+inline long ResidentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Plays levels first..last `passes` times; each level starts from the level scene as a player's
+// next level does, and the bot plays it to its end dialog.
+inline std::vector<SoakPass> Soak(int passes, int first, int last, float timeScale = 40) {
+    GameBench game("lh-soak");
+    std::vector<SoakPass> out;
+    for (int pass = 0; pass < passes; ++pass) {
+        SoakPass p;
+        for (int level = first; level <= last; ++level) {
+            game.Open(level);
+            AutoplayResult r = Autoplay(*game.world, {.TimeScale = timeScale});
+            (r.Result == "completed" ? p.Completed : r.Result == "failed" ? p.Failed : p.Stopped)++;
+        }
+        p.ResidentKiB = ResidentKiB();
+        out.push_back(p);
+    }
+    return out;
+}
+
+// The most the resident memory rose above the first pass's figure in any later pass.
+inline long GrowthAfterFirstPassKiB(const std::vector<SoakPass>& passes) {
+    long growth = 0;
+    for (size_t i = 1; i < passes.size(); ++i) growth = std::max(growth, passes[i].ResidentKiB - passes[0].ResidentKiB);
+    return growth;
+}
+
+}  // namespace lh::bench

@@ -1,0 +1,18 @@
+// lh_soak [PASSES [FIRST LAST]]: the soak on its own, printing each pass; 5 passes of levels 1 to 20
+// unless told otherwise. Its exit code is 0 unless the game or a sanitizer stops it.
+#include <cstdio>
+#include <cstdlib>
+
+#include "soak.h"
+
+int main(int argc, char** argv) {
+    const int passes = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int first = argc > 3 ? std::atoi(argv[2]) : 1;
+    const int last = argc > 3 ? std::atoi(argv[3]) : 20;
+    const auto result = lh::bench::Soak(passes, first, last);
+    for (size_t i = 0; i < result.size(); ++i)
+        std::printf("pass %zu: %d completed, %d failed, %d stopped, resident %ld KiB\n", i + 1, result[i].Completed,
+                    result[i].Failed, result[i].Stopped, result[i].ResidentKiB);
+    std::printf("resident growth after the first pass: %ld KiB\n", lh::bench::GrowthAfterFirstPassKiB(result));
+    return 0;
+}
