@@ -3,8 +3,6 @@
 // run: their arguments are checked by the same code as every other command's.
 #include "fuzz_support.h"
 
-#include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "app/game_content.h"
@@ -19,15 +17,17 @@
 using namespace lh;
 
 namespace {
+// Made once and never destroyed: the game's objects outlive the inputs, and tearing them down
+// after main has returned would run into registries already gone.
 World& Game() {
-    static std::unique_ptr<World> world = [] {
+    static World* world = [] {
         fuzz::BeginInput();
         Files::SetDataDir(fuzz::FreshFolder("data"));
         RegisterGameContent();
         Sound::Init({.Output = SoundOutput::Silent});
         RegisterGame();
         Random::Seed(11);
-        auto w = std::make_unique<World>();
+        auto* w = new World();
         Main::StartFullScreen = false;
         Main::Ensure(*w);
         w->Frame(0);

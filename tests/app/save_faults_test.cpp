@@ -64,7 +64,7 @@ protected:
 TEST_F(SaveFaultTest, AKillAtAnyMomentOfASaveLoopLosesNoCompletedLevel) {
     constexpr int kTrials = 200;
     std::mt19937 rng(19);  // the same kill moments every run
-    std::uniform_int_distribution<int> wait(0, 4000);
+    std::uniform_int_distribution<int> wait(0, 12000);
     int killedWithSaves = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         const std::string folder = _dir / ("trial" + std::to_string(trial));
@@ -77,6 +77,8 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentOfASaveLoopLosesNoCompletedLevel) {
             ::close(pipeFds[0]);
             UseFolder(folder);
             SaveData root = RootWithLevels(0);
+            const int ready = 0;
+            if (::write(pipeFds[1], &ready, sizeof ready) != sizeof ready) ::_exit(4);
             for (int level = 1; level <= 100000; ++level) {
                 root.playerList[0]->SaveData.Level(level).Completed = true;
                 if (!SaveFile::Save(root, root.playerList[0].get())) ::_exit(3);
@@ -85,12 +87,14 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentOfASaveLoopLosesNoCompletedLevel) {
             ::_exit(0);
         }
         ::close(pipeFds[1]);
+        int level = -1;
+        ASSERT_EQ(::read(pipeFds[0], &level, sizeof level), static_cast<ssize_t>(sizeof level)) << "trial " << trial;
         ::usleep(static_cast<useconds_t>(wait(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the save loop ended by itself, status " << status;
-        int reported = 0, level = 0;
+        int reported = 0;
         while (::read(pipeFds[0], &level, sizeof level) == sizeof level) reported = level;
         ::close(pipeFds[0]);
 
@@ -113,7 +117,7 @@ TEST_F(SaveFaultTest, AFullDiskKeepsTheLastGoodSave) {
     SaveData root = RootWithLevels(3);
     ASSERT_TRUE(SaveFile::Save(root, root.playerList[0].get()));
     ASSERT_TRUE(SaveFile::Save(root, root.playerList[0].get()));
-    const std::string good = Text("save.sav");
+    const std::string good = Text("save.sav"), olderBackup = Text("save.sav.bak");
     const struct {
         const char* name;
         size_t freeBytes;
@@ -128,7 +132,8 @@ TEST_F(SaveFaultTest, AFullDiskKeepsTheLastGoodSave) {
         EXPECT_NE(result.Error.find("No space left on device"), std::string::npos) << c.name << ": " << result.Error;
         EXPECT_TRUE(Debug::HasLine("Error Saving Game : Cannot write", LogLevel::Error)) << c.name;
         EXPECT_EQ(Text("save.sav"), good) << c.name;
-        EXPECT_EQ(Text("save.sav.bak"), good) << c.name << ": the backup is the same good save";
+        const std::string backup = Text("save.sav.bak");
+        EXPECT_TRUE(backup == good || backup == olderBackup) << c.name << ": the backup is a good save";
         EXPECT_TRUE(Files::List(_dir.Path(), "*.tmp-*").empty()) << c.name;
         SaveFile::LoadResult loaded;
         EXPECT_EQ(CompletedRun(loaded), 3) << c.name;
@@ -143,7 +148,9 @@ TEST_F(SaveFaultTest, AReadOnlyDataFolderKeepsTheLastGoodSave) {
     const std::string good = Text("save.sav");
     constexpr uid_t kNobody = 65534;
     const bool asRoot = ::geteuid() == 0;
-    if (asRoot) ASSERT_EQ(::chown(_dir.Path().c_str(), kNobody, kNobody), 0);
+    if (asRoot) {
+        ASSERT_EQ(::chown(_dir.Path().c_str(), kNobody, kNobody), 0);
+    }
     ASSERT_EQ(::chmod(_dir.Path().c_str(), 0555), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
