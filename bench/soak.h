@@ -15,6 +15,7 @@ namespace lh::bench {
 struct SoakPass {
     long ResidentKiB = 0;
     int Completed = 0, Failed = 0, Stopped = 0;
+    size_t LogLines = 0;  // the log's capture buffer grows to its cap, a share of the figure
 };
 
 inline long ResidentKiB() {
@@ -39,6 +40,7 @@ inline std::vector<SoakPass> Soak(int passes, int first, int last, float timeSca
             (r.Result == "completed" ? p.Completed : r.Result == "failed" ? p.Failed : p.Stopped)++;
         }
         p.ResidentKiB = ResidentKiB();
+        p.LogLines = Debug::Captured().size();
         out.push_back(p);
     }
     return out;

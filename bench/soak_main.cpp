@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     const int last = argc > 3 ? std::atoi(argv[3]) : 20;
     const auto result = lh::bench::Soak(passes, first, last);
     for (size_t i = 0; i < result.size(); ++i)
-        std::printf("pass %zu: %d completed, %d failed, %d stopped, resident %ld KiB\n", i + 1, result[i].Completed,
-                    result[i].Failed, result[i].Stopped, result[i].ResidentKiB);
+        std::printf("pass %zu: %d completed, %d failed, %d stopped, resident %ld KiB, %zu log lines kept\n", i + 1,
+                    result[i].Completed, result[i].Failed, result[i].Stopped, result[i].ResidentKiB, result[i].LogLines);
     std::printf("resident growth after the first pass: %ld KiB\n", lh::bench::GrowthAfterFirstPassKiB(result));
     return 0;
 }

@@ -16,7 +16,8 @@ mkdir -p "$work"
 
 case $mode in
   tree)
-    cmake --install "$build" --prefix "$prefix" >"$work/install.log" ;;
+    # Stripped, as a package is.
+    cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" ;;
   package)
     (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log") || { cat "$work/cpack.log" >&2; fail "cpack"; }
     deb=$(ls "$work"/out/*.deb)
