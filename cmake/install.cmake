@@ -5,7 +5,6 @@ include(GNUInstallDirs)
 
 # The desktop and AppStream id; the icon and the desktop file are named after it.
 set(LH_APP_ID "org.lanternhollow.LanternHollow" CACHE STRING "Desktop and AppStream id")
-set(LH_APP_DEVELOPER_ID "org.lanternhollow" CACHE STRING "AppStream developer id")
 # The metainfo's screenshots are published under this address (packaging/screenshots/ holds them).
 set(LH_HOMEPAGE "https://lanternhollow.org" CACHE STRING "Home page of the game")
 
