@@ -53,4 +53,10 @@ inline long GrowthAfterFirstPassKiB(const std::vector<SoakPass>& passes) {
     return growth;
 }
 
+// The mean rise per pass from the second pass on, once what warms up on the first repeat is in.
+inline double SteadyGrowthPerPassKiB(const std::vector<SoakPass>& passes) {
+    if (passes.size() < 3) return 0;
+    return static_cast<double>(passes.back().ResidentKiB - passes[1].ResidentKiB) / (passes.size() - 2);
+}
+
 }  // namespace lh::bench

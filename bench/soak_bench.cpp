@@ -12,6 +12,7 @@ void BM_SoakLevels1To20FiveTimes(benchmark::State& state) {
         const auto passes = bench::Soak(5, 1, 20);
         state.counters["first_pass_rss_kib"] = static_cast<double>(passes.front().ResidentKiB);
         state.counters["rss_growth_kib"] = static_cast<double>(bench::GrowthAfterFirstPassKiB(passes));
+        state.counters["rss_growth_per_pass_kib"] = bench::SteadyGrowthPerPassKiB(passes);
         int completed = 0;
         for (const auto& p : passes) completed += p.Completed;
         state.counters["levels_completed"] = completed;

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < result.size(); ++i)
         std::printf("pass %zu: %d completed, %d failed, %d stopped, resident %ld KiB, %zu log lines kept\n", i + 1,
                     result[i].Completed, result[i].Failed, result[i].Stopped, result[i].ResidentKiB, result[i].LogLines);
-    std::printf("resident growth after the first pass: %ld KiB\n", lh::bench::GrowthAfterFirstPassKiB(result));
+    std::printf("resident growth after the first pass: %ld KiB (%.1f KiB a pass from the second on)\n",
+                lh::bench::GrowthAfterFirstPassKiB(result), lh::bench::SteadyGrowthPerPassKiB(result));
     return 0;
 }

@@ -64,9 +64,12 @@ chmod -R u+w "$root"
 cmp -s "$work/before.txt" "$work/after.txt" || { diff "$work/before.txt" "$work/after.txt" >&2; fail "the game wrote into its install"; }
 grep -q '"result":"completed"' "$work/driver.out" || { cat "$work/driver.out" >&2; fail "the installed game did not complete level 1"; }
 [[ -s $work/data/save.sav ]] || fail "no save in the data folder"
-# Nothing in the binary may point back at the build or source tree.
+# Nothing in the binary may point back at the build or source tree. A sanitizer build is never
+# shipped, and its reports name the sources by path on purpose.
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-for tree in "$(cd "$build" && pwd)" "$source_dir"; do
-  grep -q -F "$tree" "$prefix/bin/lantern-hollow" && fail "the installed binary names $tree"
-done
+if ! grep -q -F AddressSanitizer "$prefix/bin/lantern-hollow"; then
+  for tree in "$(cd "$build" && pwd)" "$source_dir"; do
+    grep -q -F "$tree" "$prefix/bin/lantern-hollow" && fail "the installed binary names $tree"
+  done
+fi
 echo "ok: $mode installed under $prefix plays level 1"

@@ -64,7 +64,9 @@ protected:
 TEST_F(SaveFaultTest, AKillAtAnyMomentOfASaveLoopLosesNoCompletedLevel) {
     constexpr int kTrials = 200;
     std::mt19937 rng(19);  // the same kill moments every run
-    std::uniform_int_distribution<int> wait(0, 12000);
+    // The kill comes a random while after a random number of reported saves, so it lands all over the
+    // loop (inside a write, between the backup and the save, between saves) at any build's speed.
+    std::uniform_int_distribution<int> savesFirst(0, 12), wait(0, 3000);
     int killedWithSaves = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         const std::string folder = _dir / ("trial" + std::to_string(trial));
@@ -88,13 +90,14 @@ TEST_F(SaveFaultTest, AKillAtAnyMomentOfASaveLoopLosesNoCompletedLevel) {
         }
         ::close(pipeFds[1]);
         int level = -1;
-        ASSERT_EQ(::read(pipeFds[0], &level, sizeof level), static_cast<ssize_t>(sizeof level)) << "trial " << trial;
+        for (int seen = 0, wanted = savesFirst(rng); seen <= wanted; ++seen)
+            ASSERT_EQ(::read(pipeFds[0], &level, sizeof level), static_cast<ssize_t>(sizeof level)) << "trial " << trial;
+        int reported = level;
         ::usleep(static_cast<useconds_t>(wait(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the save loop ended by itself, status " << status;
-        int reported = 0;
         while (::read(pipeFds[0], &level, sizeof level) == sizeof level) reported = level;
         ::close(pipeFds[0]);
 
