@@ -67,7 +67,7 @@ grep -q '"result":"completed"' "$work/driver.out" || { cat "$work/driver.out" >&
 # Nothing in the binary may point back at the build or source tree. A sanitizer build is never
 # shipped, and its reports name the sources by path on purpose.
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-if ! grep -q -F AddressSanitizer "$prefix/bin/lantern-hollow"; then
+if ! grep -q -F __asan_init "$prefix/bin/lantern-hollow"; then
   for tree in "$(cd "$build" && pwd)" "$source_dir"; do
     grep -q -F "$tree" "$prefix/bin/lantern-hollow" && fail "the installed binary names $tree"
   done
