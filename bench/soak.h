@@ -15,6 +15,7 @@ namespace lh::bench {
 struct SoakPass {
     long ResidentKiB = 0;
     int Completed = 0, Failed = 0, Stopped = 0;
+    float GameSeconds = 0;
     size_t LogLines = 0;  // the log's capture buffer grows to its cap, a share of the figure
 };
 
@@ -27,8 +28,8 @@ inline long ResidentKiB() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Plays levels first..last `passes` times; each level starts from the level scene as a player's
-// next level does, and the bot plays it to its end dialog.
+// Plays levels first..last `passes` times; each level opens the level scene afresh and the bot
+// plays it to its end dialog.
 inline std::vector<SoakPass> Soak(int passes, int first, int last, float timeScale = 40) {
     GameBench game("lh-soak");
     std::vector<SoakPass> out;
@@ -37,6 +38,7 @@ inline std::vector<SoakPass> Soak(int passes, int first, int last, float timeSca
         for (int level = first; level <= last; ++level) {
             game.Open(level);
             AutoplayResult r = Autoplay(*game.world, {.TimeScale = timeScale});
+            p.GameSeconds += r.GameSeconds;
             (r.Result == "completed" ? p.Completed : r.Result == "failed" ? p.Failed : p.Stopped)++;
         }
         p.ResidentKiB = ResidentKiB();

@@ -11,8 +11,10 @@ int main(int argc, char** argv) {
     const int last = argc > 3 ? std::atoi(argv[3]) : 20;
     const auto result = lh::bench::Soak(passes, first, last);
     for (size_t i = 0; i < result.size(); ++i)
-        std::printf("pass %zu: %d completed, %d failed, %d stopped, resident %ld KiB, %zu log lines kept\n", i + 1,
-                    result[i].Completed, result[i].Failed, result[i].Stopped, result[i].ResidentKiB, result[i].LogLines);
+        std::printf("pass %zu: %d completed, %d failed, %d stopped in %.0f game seconds, resident %ld KiB, %zu log "
+                    "lines kept\n",
+                    i + 1, result[i].Completed, result[i].Failed, result[i].Stopped, result[i].GameSeconds,
+                    result[i].ResidentKiB, result[i].LogLines);
     std::printf("resident growth after the first pass: %ld KiB (%.1f KiB a pass from the second on)\n",
                 lh::bench::GrowthAfterFirstPassKiB(result), lh::bench::SteadyGrowthPerPassKiB(result));
     return 0;
