@@ -39,16 +39,18 @@ add_custom_target(lantern_icons ALL DEPENDS ${LH_ICON_STAMP})
 install(DIRECTORY ${LH_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 # The manual page follows the --help text of the binary just built.
+# Compressed as Debian keeps manual pages (gzip -n: no name or time inside, so builds compare equal).
 set(LH_MAN_PAGE ${LH_PACKAGING_OUT}/lantern-hollow.6)
 add_custom_command(
-  OUTPUT ${LH_MAN_PAGE}
+  OUTPUT ${LH_MAN_PAGE}.gz
   COMMAND ${CMAKE_COMMAND} -DBIN=$<TARGET_FILE:lantern-hollow> -DOUT=${LH_MAN_PAGE}
           -DVERSION=${PROJECT_VERSION} -DDATE=${LH_VERSION_DATE} -P ${LH_PACKAGING_DIR}/manpage.cmake
+  COMMAND gzip -9nf ${LH_MAN_PAGE}
   DEPENDS lantern-hollow ${LH_PACKAGING_DIR}/manpage.cmake
   COMMENT "Writing the manual page lantern-hollow(6)"
   VERBATIM)
-add_custom_target(lantern_manpage ALL DEPENDS ${LH_MAN_PAGE})
-install(FILES ${LH_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+add_custom_target(lantern_manpage ALL DEPENDS ${LH_MAN_PAGE}.gz)
+install(FILES ${LH_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # ---- the Debian package ----
 set(CPACK_GENERATOR DEB)

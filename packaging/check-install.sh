@@ -35,7 +35,7 @@ esac
 
 for f in bin/lantern-hollow share/lantern-hollow/gameconfig.json share/lantern-hollow/atlas/atlas.txt \
          share/lantern-hollow/levels/001.txt share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man6/lantern-hollow.6; do
+         share/man/man6/lantern-hollow.6.gz; do
   [[ -e $prefix/$f ]] || fail "missing $f"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -47,8 +47,9 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
-grep -q '^\.TH LANTERN\\-HOLLOW 6' "$prefix/share/man/man6/lantern-hollow.6" || fail "man page header"
-grep -q 'data\\-dir' "$prefix/share/man/man6/lantern-hollow.6" || fail "man page lacks the options"
+man_page=$(gzip -dc "$prefix/share/man/man6/lantern-hollow.6.gz")
+grep -q '^\.TH LANTERN\\-HOLLOW 6' <<<"$man_page" || fail "man page header"
+grep -q 'data\\-dir' <<<"$man_page" || fail "man page lacks the options"
 
 # Read-only, and compared afterwards: root may write through the mode bits, so the listing decides.
 chmod -R a-w "$root"
