@@ -1,0 +1,370 @@
+#include "core/table_search.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/card.h"
+#include "core/card_board.h"
+#include "core/card_rules.h"
+#include "core/kind_rules.h"
+#include "core/obstacles.h"
+
+namespace lh {
+
+namespace {
+
+constexpr int kMaxCards = 128;
+constexpr int kMaxStaged = 32;  // cards whose obstacle changes during play (2 bits each)
+constexpr uint8_t kNoTop = 255;
+
+// A packed board state; the memo's key.
+struct Key {
+    uint64_t Present[2] = {0, 0};
+    uint64_t Stages = 0;
+    uint8_t StockUsed = 0, Top = kNoTop, Keys = 0, Hammers = 0;
+    bool operator==(const Key&) const = default;
+};
+
+uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+uint64_t HashOf(const Key& k) {
+    uint64_t misc = uint64_t(k.StockUsed) | uint64_t(k.Top) << 8 | uint64_t(k.Keys) << 16 | uint64_t(k.Hammers) << 24;
+    return Mix(k.Present[0] ^ Mix(k.Present[1] ^ Mix(k.Stages ^ Mix(misc))));
+}
+
+// The memo: open addressing with linear probing; each entry keeps how it was reached.
+struct Memo {
+    struct Entry {
+        Key State;
+        uint32_t Parent = 0;
+        uint8_t MoveKind = 0;  // SearchMove::Kind
+        uint8_t MoveCard = 0;
+        bool Used = false;
+    };
+    std::vector<Entry> Slots;
+    size_t Count = 0;
+    size_t Mask = 0;
+
+    explicit Memo(size_t budget) {
+        size_t size = 1024;
+        while (size < budget * 2) size <<= 1;
+        Slots.resize(size);
+        Mask = size - 1;
+    }
+    // The slot of the state, and whether it is new.
+    std::pair<uint32_t, bool> Insert(const Key& k, uint32_t parent, SearchMove move) {
+        size_t i = HashOf(k) & Mask;
+        while (Slots[i].Used) {
+            if (Slots[i].State == k) return {static_cast<uint32_t>(i), false};
+            i = (i + 1) & Mask;
+        }
+        Slots[i] = {k, parent, static_cast<uint8_t>(move.What), static_cast<uint8_t>(move.Card), true};
+        ++Count;
+        return {static_cast<uint32_t>(i), true};
+    }
+};
+
+bool Has(const uint64_t* bits, int i) { return (bits[i >> 6] >> (i & 63)) & 1; }
+void Clear(uint64_t* bits, int i) { bits[i >> 6] &= ~(uint64_t(1) << (i & 63)); }
+
+// How each table card takes part.
+enum class Role : uint8_t {
+    Plain,      // played on a matching top
+    Collected,  // a special card a click takes away
+    Key,
+    Hammer,
+    Stuck,      // nothing the model knows takes it away
+};
+
+struct Prepared {
+    const TableState& Table;
+    int N = 0, M = 0;
+    std::vector<Role> Roles;
+    std::vector<int> Staged;   // per card: its stage slot, or -1
+    std::vector<CardSave> Tops;  // top index -> record: table cards, stock cards, then the initial top
+    std::vector<std::array<uint64_t, 2>> AboveMask;
+    std::array<uint64_t, 2> Water{0, 0};  // cards whose obstacle is "water"
+    bool AnyLock = false, AnyRock = false;
+    bool Exact = true;
+    bool Fits = true;
+
+    explicit Prepared(const TableState& t) : Table(t) {
+        N = static_cast<int>(t.Table.size());
+        M = static_cast<int>(t.Stock.size());
+        if (N > kMaxCards || N + M + 1 >= kNoTop) {
+            Fits = false;
+            return;
+        }
+        Roles.resize(static_cast<size_t>(N));
+        Staged.assign(static_cast<size_t>(N), -1);
+        AboveMask.assign(static_cast<size_t>(N), {0, 0});
+        int staged = 0;
+        bool anyFire = false, anyWater = false;
+        for (int i = 0; i < N; ++i) {
+            const SearchCard& c = t.Table[static_cast<size_t>(i)];
+            for (int a : c.Above)
+                if (a >= 0 && a < N && a != i) AboveMask[static_cast<size_t>(i)][static_cast<size_t>(a >> 6)] |= uint64_t(1) << (a & 63);
+            ObstacleKind ob = ObstacleOf(c.Face.Obstacle);
+            if (ob == ObstacleKind::Lock || ob == ObstacleKind::Rock1 || ob == ObstacleKind::Rock2 || ob == ObstacleKind::Root) {
+                if (staged >= kMaxStaged) Fits = false;
+                Staged[static_cast<size_t>(i)] = staged++;
+            }
+            AnyLock |= ob == ObstacleKind::Lock;
+            AnyRock |= ob == ObstacleKind::Rock1 || ob == ObstacleKind::Rock2;
+            if (ob == ObstacleKind::Water) {
+                anyWater = true;
+                Water[static_cast<size_t>(i >> 6)] |= uint64_t(1) << (i & 63);
+            }
+            anyFire |= ob == ObstacleKind::Fire;
+            if (ob == ObstacleKind::Ice || ob == ObstacleKind::Root) Exact = false;
+            CardType kind = c.Face.CardType;
+            Role role = Role::Plain;
+            if (kind == CardType::Key) role = Role::Key;
+            else if (kind == CardType::Hammer) role = Role::Hammer;
+            else if (kind != CardType::Card) {
+                switch (SpecialCardRuleOf(kind).OnTable) {
+                    case SpecialAction::Explode:
+                    case SpecialAction::Rocket:
+                    case SpecialAction::Tesla:
+                        Exact = false;  // its blast is not counted on
+                        role = Role::Collected;
+                        break;
+                    case SpecialAction::CollectCoin:
+                    case SpecialAction::CollectCharacter:
+                    case SpecialAction::CollectBooster:
+                    case SpecialAction::CollectBoosterQuietly: role = Role::Collected; break;
+                    default:
+                        Exact = false;
+                        role = Role::Stuck;
+                        break;
+                }
+            }
+            Roles[static_cast<size_t>(i)] = role;
+        }
+        if (anyFire && !anyWater) Exact = false;
+        for (const SearchCard& c : t.Table) Tops.push_back(c.Face);
+        for (const CardSave& s : t.Stock) Tops.push_back(s);
+        Tops.push_back(t.Top);
+    }
+
+    int Stage(const Key& k, int i) const {
+        int slot = Staged[static_cast<size_t>(i)];
+        return slot < 0 ? 0 : static_cast<int>((k.Stages >> (2 * slot)) & 3);
+    }
+    void SetStage(Key& k, int i, int stage) const {
+        int slot = Staged[static_cast<size_t>(i)];
+        k.Stages = (k.Stages & ~(uint64_t(3) << (2 * slot))) | (uint64_t(stage) << (2 * slot));
+    }
+    // The obstacle the card carries in this state, by the stages it has gone through.
+    ObstacleKind ObstacleNow(const Key& k, int i) const {
+        ObstacleKind ob = ObstacleOf(Table.Table[static_cast<size_t>(i)].Face.Obstacle);
+        int s = Stage(k, i);
+        switch (ob) {
+            case ObstacleKind::Lock: return s >= 1 ? ObstacleKind::None : ob;
+            case ObstacleKind::Root: return s >= 1 ? ObstacleKind::None : ob;
+            case ObstacleKind::Rock2: return s == 0 ? ob : s == 1 ? ObstacleKind::Rock1 : ObstacleKind::None;
+            case ObstacleKind::Rock1: return s >= 1 ? ObstacleKind::None : ob;
+            case ObstacleKind::Fire: {
+                bool waterLeft = (k.Present[0] & Water[0]) || (k.Present[1] & Water[1]);
+                return waterLeft ? ob : ObstacleKind::None;
+            }
+            default: return ob;
+        }
+    }
+    bool Uncovered(const Key& k, int i) const {
+        const auto& a = AboveMask[static_cast<size_t>(i)];
+        return !(k.Present[0] & a[0]) && !(k.Present[1] & a[1]);
+    }
+    bool Goal(const Key& k) const {
+        for (int i = 0; i < N; ++i)
+            if (Has(k.Present, i) && Table.Table[static_cast<size_t>(i)].Face.CardType == CardType::Card) return false;
+        return true;
+    }
+    bool AnyPresent(const Key& k, ObstacleKind a, ObstacleKind b) const {
+        for (int i = 0; i < N; ++i)
+            if (Has(k.Present, i)) {
+                ObstacleKind ob = ObstacleNow(k, i);
+                if (ob == a || ob == b) return true;
+            }
+        return false;
+    }
+
+    // Every state one table move away (plays, collections, tools put to use).
+    template <class F>
+    void TableMoves(const Key& k, F&& emit) const {
+        for (int i = 0; i < N; ++i) {
+            if (!Has(k.Present, i)) continue;
+            ObstacleKind ob = ObstacleNow(k, i);
+            // A key or hammer in hand opens any lock or knocks a level off any rock.
+            if (ob == ObstacleKind::Lock && k.Keys > 0) {
+                Key next = k;
+                --next.Keys;
+                SetStage(next, i, 1);
+                emit(next, SearchMove{SearchMove::Kind::Tool, i});
+            }
+            if ((ob == ObstacleKind::Rock1 || ob == ObstacleKind::Rock2) && k.Hammers > 0) {
+                Key next = k;
+                --next.Hammers;
+                SetStage(next, i, Stage(k, i) + 1);
+                emit(next, SearchMove{SearchMove::Kind::Tool, i});
+            }
+            if (!Uncovered(k, i)) continue;
+            Role role = Roles[static_cast<size_t>(i)];
+            if (role == Role::Stuck) continue;
+            const CardSave& face = Table.Table[static_cast<size_t>(i)].Face;
+            Key next = k;
+            if (role != Role::Plain) {
+                if (!RulesOf(ob).Play) continue;
+                Clear(next.Present, i);
+                // A tool with nothing left to open is spent on the spot.
+                if (role == Role::Key && AnyPresent(k, ObstacleKind::Lock, ObstacleKind::Lock)) ++next.Keys;
+                if (role == Role::Hammer && AnyPresent(k, ObstacleKind::Rock1, ObstacleKind::Rock2)) ++next.Hammers;
+                emit(next, SearchMove{SearchMove::Kind::TableCard, i});
+                continue;
+            }
+            if (!RulesOf(ob).Play || k.Top == kNoTop) continue;
+            if (!CombinaCom(Tops[k.Top], face)) continue;
+            if (ob == ObstacleKind::Root) {
+                // The matching top is spent on the root; what lay under it is not followed.
+                SetStage(next, i, 1);
+                next.Top = kNoTop;
+            } else {
+                Clear(next.Present, i);
+                next.Top = static_cast<uint8_t>(i);
+            }
+            emit(next, SearchMove{SearchMove::Kind::TableCard, i});
+        }
+    }
+};
+
+}  // namespace
+
+TableState CaptureTable(const CardBoard& board) {
+    TableState t;
+    std::unordered_map<const Card*, int> index;
+    for (Card* c : board.Mesa) {
+        if (!c || c->Leaving()) continue;
+        index[c] = static_cast<int>(t.Table.size());
+        t.Table.push_back({*c->Info, {}, c});
+    }
+    for (SearchCard& s : t.Table) {
+        float z = s.Actor->Object()->LocalPosition().z;
+        // The trigger areas say which cards overlap; depth says which lies on top, as in play.
+        for (const auto& h : s.Actor->CardsInCollision) {
+            Card* other = h.Get();
+            auto it = other ? index.find(other) : index.end();
+            if (it == index.end()) continue;
+            if (LiesOnTop(other->Object()->LocalPosition().z, z)) s.Above.push_back(it->second);
+        }
+        std::sort(s.Above.begin(), s.Above.end());
+        s.Above.erase(std::unique(s.Above.begin(), s.Above.end()), s.Above.end());
+    }
+    for (auto it = board.Deck.rbegin(); it != board.Deck.rend(); ++it) t.Stock.push_back(*(*it)->Info);
+    if (Card* top = board.CartaDeckVirado()) {
+        t.HasTop = true;
+        t.Top = *top->Info;
+    }
+    return t;
+}
+
+SearchResult SearchTable(const TableState& table, const SearchLimits& limits) {
+    SearchResult result;
+    Prepared p(table);
+    result.Exact = p.Exact;
+    if (!p.Fits) {
+        result.Exact = false;
+        return result;
+    }
+    Memo memo(std::max<size_t>(limits.MaxStates, 16));
+    result.MemoryBytes = memo.Slots.size() * sizeof(Memo::Entry);
+
+    Key root;
+    for (int i = 0; i < p.N; ++i) root.Present[i >> 6] |= uint64_t(1) << (i & 63);
+    root.Top = table.HasTop ? static_cast<uint8_t>(p.N + p.M) : kNoTop;
+    std::vector<uint32_t> layer{memo.Insert(root, UINT32_MAX, {}).first};
+    std::vector<uint32_t> nextLayer, stack;
+
+    auto finish = [&](uint32_t slot, size_t stockUsed) {
+        result.Outcome = SearchOutcome::Cleared;
+        result.MinStock = static_cast<int>(stockUsed);
+        for (uint32_t s = slot; memo.Slots[s].Parent != UINT32_MAX; s = memo.Slots[s].Parent) {
+            const Memo::Entry& e = memo.Slots[s];
+            result.Line.push_back({static_cast<SearchMove::Kind>(e.MoveKind),
+                                   e.MoveKind == static_cast<uint8_t>(SearchMove::Kind::Stock) ? -1 : e.MoveCard});
+        }
+        std::reverse(result.Line.begin(), result.Line.end());
+    };
+
+    // Layer k holds the states with k stock cards turned, so the first clear found is the one
+    // with the fewest.
+    for (size_t used = 0; !layer.empty(); ++used) {
+        stack = layer;
+        nextLayer.clear();
+        while (!stack.empty()) {
+            uint32_t slot = stack.back();
+            stack.pop_back();
+            const Key k = memo.Slots[slot].State;
+            if (p.Goal(k)) {
+                finish(slot, used);
+                result.States = memo.Count;
+                return result;
+            }
+            bool over = false;
+            p.TableMoves(k, [&](const Key& next, SearchMove move) {
+                if (over) return;
+                auto [s, fresh] = memo.Insert(next, slot, move);
+                if (fresh) stack.push_back(s);
+                over = memo.Count >= limits.MaxStates;
+            });
+            if (k.StockUsed < p.M && !over) {
+                Key next = k;
+                next.Top = static_cast<uint8_t>(p.N + k.StockUsed);
+                ++next.StockUsed;
+                auto [s, fresh] = memo.Insert(next, slot, {SearchMove::Kind::Stock, -1});
+                if (fresh) nextLayer.push_back(s);
+                over = memo.Count >= limits.MaxStates;
+            }
+            if (over) {
+                result.BudgetSpent = true;
+                result.States = memo.Count;
+                return result;
+            }
+        }
+        layer.swap(nextLayer);
+    }
+    result.States = memo.Count;
+    result.Outcome = p.Exact ? SearchOutcome::Impossible : SearchOutcome::Unknown;
+    return result;
+}
+
+BestPlay BestNextPlay(const TableState& table, const SearchLimits& limits) {
+    SearchResult r = SearchTable(table, limits);
+    BestPlay best;
+    if (r.Outcome == SearchOutcome::Impossible) best.What = BestPlay::Kind::NoPlayHelps;
+    if (r.Outcome != SearchOutcome::Cleared) return best;
+    if (r.Line.empty()) {
+        best.What = BestPlay::Kind::NoPlayHelps;  // nothing is left to clear
+        return best;
+    }
+    const SearchMove& first = r.Line.front();
+    if (first.What == SearchMove::Kind::Stock) {
+        best.What = BestPlay::Kind::Stock;
+        return best;
+    }
+    best.What = BestPlay::Kind::TableCard;
+    best.Index = first.Card;
+    best.Actor = table.Table[static_cast<size_t>(first.Card)].Actor;
+    return best;
+}
+
+BestPlay BestNextPlay(const CardBoard& board, const SearchLimits& limits) {
+    return BestNextPlay(CaptureTable(board), limits);
+}
+
+}  // namespace lh
