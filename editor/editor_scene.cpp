@@ -89,8 +89,15 @@ const char* kKeyHelp =
     "Space: turn the card under the pointer over      Escape: clear the selection\n"
     "U or Ctrl+Z: undo      H: hide the bars      F1: this help";
 
+// The editor's texts are fixed English, not terms: the frame is built on a known term and retitled.
+DialogFrame EditorDialog(GameObject* canvas, const std::string& name, const std::string& title, Vec2 size) {
+    DialogFrame f = BuildDialogFrame(canvas, name, "ok", size);
+    if (f.title) f.title->Text = title;
+    return f;
+}
+
 void BuildDetailsPanel(GameObject* canvas, LevelEditor& editor) {
-    DialogFrame f = BuildDialogFrame(canvas, "PanelDetails", "Objectives and stars", {1500, 900});
+    DialogFrame f = EditorDialog(canvas, "PanelDetails", "Objectives and stars", {1500, 900});
     editor.PanelDetails = f.dialog;
     editor.labelDetailsTitle = f.title;
     GameObject* p = f.panel;
@@ -148,7 +155,7 @@ void BuildDetailsPanel(GameObject* canvas, LevelEditor& editor) {
 }
 
 Dialog* BuildPicker(GameObject* canvas, const char* name, const char* title, bool save) {
-    DialogFrame f = BuildDialogFrame(canvas, name, title, {820, 620});
+    DialogFrame f = EditorDialog(canvas, name, title, {820, 620});
     RectTransform* holder = Ui::CreateRect(f.panel, "Buttons", {0, -20}, {720, 500});
     if (save)
         f.dialog->Object()->AddComponent<EditorSaveLevel>()->Buttons = holder->Object()->Ref();
@@ -278,47 +285,46 @@ void Build(World& w) {
         {"btKeys", "Keys (F1)", &LevelEditor::ToggleKeyHelp, nullptr, "button_violet"},
         {"btLogs", "Logs", &LevelEditor::ShowLogs, &LevelEditor::btLogs, "button_violet"},
     };
-    y = 410;
+    y = 415;
     for (const Item& it : items) {
-        Button* b = ToolButton(right, it.name, it.label, {0, y}, Call(it.action), {150, 48}, it.sprite);
+        Button* b = ToolButton(right, it.name, it.label, {0, y}, Call(it.action), {150, 44}, it.sprite);
         if (it.slot) editor->*it.slot = b->Object()->Ref();
-        y -= 54;
+        y -= 47;
     }
-    y -= 6;
     ToolButton(right, "btGridMinus", "-", {-55, y}, Call(&LevelEditor::GridMinus), {46, 44});
     editor->labelGridSize = Info(right, "labelGridSize", {0, y}, {70, 40}, kBarText);
     ToolButton(right, "btGridPlus", "+", {55, y}, Call(&LevelEditor::GridPlus), {46, 44});
-    y -= 48;
+    y -= 44;
     editor->GridSnap = LabelledToggle(right, "GridSnap", "Grid", {-60, y}, true);
-    y -= 52;
+    y -= 44;
     ToolButton(right, "btPriorBackground", "<", {-55, y}, Call(&LevelEditor::PriorBackground), {46, 44});
     editor->labelBackground = Info(right, "labelBackground", {0, y}, {70, 40}, kBarText);
     ToolButton(right, "btNextBackground", ">", {55, y}, Call(&LevelEditor::NextBackground), {46, 44});
-    y -= 48;
+    y -= 44;
     editor->ShowBackground = LabelledToggle(right, "ShowBackground", "Picture", {-60, y}, false);
-    y -= 46;
+    y -= 42;
     editor->cbResetSaveGame = LabelledToggle(right, "cbResetSaveGame", "Fresh finds", {-60, y}, true);
-    y -= 54;
+    y -= 46;
     ToolButton(right, "btSavePreset", "Save preset", {0, y}, [] {
         if (SelectionArea* s = SelectionArea::instance) s->SaveNewPreset();
     }, {150, 44}, "button_orange");
-    RectTransform* presets = Ui::CreateRect(right, "Buttons", {0, y - 50}, {170, 40});
+    RectTransform* presets = Ui::CreateRect(right, "Buttons", {0, y - 44}, {170, 40});
     band->GetComponent<SelectionArea>()->PresetButtons = presets->Object()->Ref();
 
     // ---- dialogs ----
     editor->formLoad = BuildPicker(canvas, "formLoad", "Load level", false);
     editor->formSave = BuildPicker(canvas, "formSave", "Save level as", true);
     {
-        DialogFrame f = BuildDialogFrame(canvas, "formOverwrite", "Save over it?", {700, 380});
+        DialogFrame f = EditorDialog(canvas, "formOverwrite", "Save over it?", {700, 380});
         Ui::CreateText(f.panel, "Question", "That number holds a level already. Replace it?", {0, 20}, {600, 100},
                        DialogText::Body.Sized(30));
-        AddDialogButton(f.panel, "btYes", "Replace", {-150, -110}, "button_rose", Call(&LevelEditor::ConfirmOverwrite));
-        AddDialogButton(f.panel, "btNo", "Keep", {150, -110}, "button_green", Call(&LevelEditor::Close));
+        ToolButton(f.panel, "btYes", "Replace", {-150, -110}, Call(&LevelEditor::ConfirmOverwrite), {240, 80}, "button_rose");
+        ToolButton(f.panel, "btNo", "Keep", {150, -110}, Call(&LevelEditor::Close), {240, 80}, "button_green");
         editor->formOverwrite = f.dialog;
     }
     BuildDetailsPanel(canvas, *editor);
     {
-        DialogFrame f = BuildDialogFrame(canvas, "formAnalyzer", "Level analyzer", {1300, 700});
+        DialogFrame f = EditorDialog(canvas, "formAnalyzer", "Level analyzer", {1300, 700});
         auto* panel = f.dialog->Object()->AddComponent<AnalyzerPanel>();
         TextLabel* report = Ui::CreateText(f.panel, "Report", "Save the level, then press Run.", {0, 20}, {1180, 480},
                                            DialogText::Body.Sized(26));
@@ -326,7 +332,7 @@ void Build(World& w) {
         panel->Report = report;
         Handle<LevelEditor> e(editor);
         Handle<Dialog> d(f.dialog);
-        AddDialogButton(f.panel, "btRun", "Run", {0, -280}, "button_green", Call(&LevelEditor::Analyze));
+        ToolButton(f.panel, "btRun", "Run", {0, -280}, Call(&LevelEditor::Analyze), {240, 70}, "button_green");
         editor->RunAnalyzer = [d](int level) {
             if (Dialog* dialog = d.Get(); dialog && !dialog->Object()->ActiveSelf()) Dialogs::ShowDialog(dialog);
             if (AnalyzerPanel* p = AnalyzerPanel::instance) p->Run(level);
