@@ -119,10 +119,14 @@ void EditorLoadSubLevel::SubButtonClick() {
         b->Load(b->Level, SubLevel, true);
         b->AlignCardsDeck(false);
     } else {
+        // A new round of the same level: the level's objectives and thresholds stay with it.
         int level = b->Level;
+        CardBoardConfig config = b->Config;
         e->New();
         b->Level = level;
         b->SubLevel = SubLevel;
+        b->Config = config;
+        e->UpdateDetails();
         e->RefreshSubLevelButtons();
     }
 }
