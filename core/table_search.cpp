@@ -38,35 +38,50 @@ uint64_t HashOf(const Key& k) {
     return Mix(k.Present[0] ^ Mix(k.Present[1] ^ Mix(k.Stages ^ Mix(misc))));
 }
 
-// The memo: open addressing with linear probing; each entry keeps how it was reached.
+// The memo: the states in the order they were found, each with how it was reached, and an open
+// addressing index over them (linear probing) that doubles as it fills, so a small search stays
+// small.
 struct Memo {
     struct Entry {
         Key State;
         uint32_t Parent = 0;
         uint8_t MoveKind = 0;  // SearchMove::Kind
         uint8_t MoveCard = 0;
-        bool Used = false;
     };
-    std::vector<Entry> Slots;
-    size_t Count = 0;
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<Entry> Slots;       // by state number
+    std::vector<uint32_t> Index;    // hash slot -> state number
     size_t Mask = 0;
 
     explicit Memo(size_t budget) {
-        size_t size = 1024;
-        while (size < budget * 2) size <<= 1;
-        Slots.resize(size);
-        Mask = size - 1;
+        Slots.reserve(std::min<size_t>(budget, 1 << 16));
+        Index.assign(1 << 12, kEmpty);
+        Mask = Index.size() - 1;
     }
-    // The slot of the state, and whether it is new.
+    size_t Count() const { return Slots.size(); }
+    size_t Bytes() const { return Slots.capacity() * sizeof(Entry) + Index.capacity() * sizeof(uint32_t); }
+
+    void Grow() {
+        Index.assign(Index.size() * 2, kEmpty);
+        Mask = Index.size() - 1;
+        for (uint32_t n = 0; n < Slots.size(); ++n) {
+            size_t i = HashOf(Slots[n].State) & Mask;
+            while (Index[i] != kEmpty) i = (i + 1) & Mask;
+            Index[i] = n;
+        }
+    }
+    // The state's number, and whether it is new.
     std::pair<uint32_t, bool> Insert(const Key& k, uint32_t parent, SearchMove move) {
+        if ((Slots.size() + 1) * 2 > Index.size()) Grow();
         size_t i = HashOf(k) & Mask;
-        while (Slots[i].Used) {
-            if (Slots[i].State == k) return {static_cast<uint32_t>(i), false};
+        while (Index[i] != kEmpty) {
+            if (Slots[Index[i]].State == k) return {Index[i], false};
             i = (i + 1) & Mask;
         }
-        Slots[i] = {k, parent, static_cast<uint8_t>(move.What), static_cast<uint8_t>(move.Card), true};
-        ++Count;
-        return {static_cast<uint32_t>(i), true};
+        uint32_t n = static_cast<uint32_t>(Slots.size());
+        Slots.push_back({k, parent, static_cast<uint8_t>(move.What), static_cast<uint8_t>(move.Card)});
+        Index[i] = n;
+        return {n, true};
     }
 };
 
@@ -282,7 +297,6 @@ SearchResult SearchTable(const TableState& table, const SearchLimits& limits) {
         return result;
     }
     Memo memo(std::max<size_t>(limits.MaxStates, 16));
-    result.MemoryBytes = memo.Slots.size() * sizeof(Memo::Entry);
 
     Key root;
     for (int i = 0; i < p.N; ++i) root.Present[i >> 6] |= uint64_t(1) << (i & 63);
@@ -312,7 +326,8 @@ SearchResult SearchTable(const TableState& table, const SearchLimits& limits) {
             const Key k = memo.Slots[slot].State;
             if (p.Goal(k)) {
                 finish(slot, used);
-                result.States = memo.Count;
+                result.States = memo.Count();
+                result.MemoryBytes = memo.Bytes();
                 return result;
             }
             bool over = false;
@@ -320,7 +335,7 @@ SearchResult SearchTable(const TableState& table, const SearchLimits& limits) {
                 if (over) return;
                 auto [s, fresh] = memo.Insert(next, slot, move);
                 if (fresh) stack.push_back(s);
-                over = memo.Count >= limits.MaxStates;
+                over = memo.Count() >= limits.MaxStates;
             });
             if (k.StockUsed < p.M && !over) {
                 Key next = k;
@@ -328,19 +343,61 @@ SearchResult SearchTable(const TableState& table, const SearchLimits& limits) {
                 ++next.StockUsed;
                 auto [s, fresh] = memo.Insert(next, slot, {SearchMove::Kind::Stock, -1});
                 if (fresh) nextLayer.push_back(s);
-                over = memo.Count >= limits.MaxStates;
+                over = memo.Count() >= limits.MaxStates;
             }
             if (over) {
                 result.BudgetSpent = true;
-                result.States = memo.Count;
+                result.States = memo.Count();
+                result.MemoryBytes = memo.Bytes();
                 return result;
             }
         }
         layer.swap(nextLayer);
     }
-    result.States = memo.Count;
+    result.States = memo.Count();
+    result.MemoryBytes = memo.Bytes();
     result.Outcome = p.Exact ? SearchOutcome::Impossible : SearchOutcome::Unknown;
     return result;
+}
+
+std::vector<bool> CardsNeverFreed(const TableState& table) {
+    const size_t n = table.Table.size();
+    int keys = 0, hammers = 0, waters = 0;
+    for (const SearchCard& c : table.Table) {
+        keys += c.Face.CardType == CardType::Key;
+        hammers += c.Face.CardType == CardType::Hammer;
+        waters += ObstacleOf(c.Face.Obstacle) == ObstacleKind::Water;
+    }
+    std::vector<bool> stuck(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const CardSave& f = table.Table[i].Face;
+        switch (ObstacleOf(f.Obstacle)) {
+            case ObstacleKind::Ice: stuck[i] = true; break;
+            case ObstacleKind::Lock: stuck[i] = keys == 0; break;
+            case ObstacleKind::Rock1:
+            case ObstacleKind::Rock2: stuck[i] = hammers == 0; break;
+            case ObstacleKind::Fire: stuck[i] = waters == 0; break;
+            default: break;
+        }
+        if (f.CardType != CardType::Card && f.CardType != CardType::Key && f.CardType != CardType::Hammer) {
+            SpecialAction a = SpecialCardRuleOf(f.CardType).OnTable;
+            if (a == SpecialAction::NotHandled || a == SpecialAction::CountUselessTurn || a == SpecialAction::PlayOntoFaceUpPile)
+                stuck[i] = true;
+        }
+    }
+    // Whatever lies under a stuck card is stuck with it.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (stuck[i]) continue;
+            for (int a : table.Table[i].Above)
+                if (a >= 0 && static_cast<size_t>(a) < n && stuck[static_cast<size_t>(a)]) {
+                    stuck[i] = changed = true;
+                    break;
+                }
+        }
+    }
+    return stuck;
 }
 
 BestPlay BestNextPlay(const TableState& table, const SearchLimits& limits) {

@@ -71,6 +71,11 @@ struct SearchResult {
 
 SearchResult SearchTable(const TableState& table, const SearchLimits& limits = {});
 
+// Per table card: no play can ever take it away or uncover it. A card is stuck when nothing on the
+// table can clear what holds it (ice, a lock without a key, a rock without a hammer, a fire
+// without water, a special card a click does not take), and every card under a stuck one is too.
+std::vector<bool> CardsNeverFreed(const TableState& table);
+
 // What the honest hint needs: the next play of a clearing line, or that no play helps.
 struct BestPlay {
     enum class Kind { TableCard, Stock, NoPlayHelps, Unknown } What = Kind::Unknown;

@@ -10,6 +10,7 @@
 #include "core/card.h"
 #include "core/card_board.h"
 #include "core/editor_level_files.h"
+#include "core/table_search.h"
 #include "editor/card_drag_grid_editor.h"
 #include "editor/editor_file_dialogs.h"
 #include "editor/selection_area.h"
@@ -501,11 +502,33 @@ void LevelEditor::FixedUpdate() {
     SetText(labelBackground, std::to_string(b->Background));
     SetText(labelBonusCoin, std::to_string(coins));
     RefreshBackground();
+    // Four times a second is plenty for a warning that follows the designer's hand.
+    if (--_markCountdown <= 0) {
+        _markCountdown = 12;
+        MarkStuckCards();
+    }
     if (Input::GetKeyDown(Key::H) && !Dialogs::IsThereAnyVisible()) {
         BarsVisible = !BarsVisible;
         float dir = BarsVisible ? 1.0f : -1.0f;
         if (GameObject* l = LeftBar.Get()) Tween::LocalMoveX(l, l->LocalPosition().x + 180 * dir, 1.0f).SetEase(Ease::InOutSine);
         if (GameObject* r = RightBar.Get()) Tween::LocalMoveX(r, r->LocalPosition().x - 180 * dir, 1.0f).SetEase(Ease::InOutSine);
+    }
+}
+
+void LevelEditor::MarkStuckCards() {
+    lh::CardBoard* b = CardBoard.Get();
+    TableState table = CaptureTable(*b);
+    std::vector<bool> stuck = CardsNeverFreed(table);
+    for (size_t i = 0; i < table.Table.size(); ++i) {
+        GameObject* card = table.Table[i].Actor->Object();
+        GameObject* mark = card->FindChild("StuckMark");
+        if (stuck[i] && !mark) {
+            mark = card->GetWorld().CreateObject("StuckMark", card);
+            mark->SetLocalPosition({44, 68, -0.02f});
+            auto* picture = mark->AddComponent<SpriteRenderer>("editor_warning");
+            picture->Size = {40, 40};
+        }
+        if (mark) mark->SetActive(stuck[i]);
     }
 }
 

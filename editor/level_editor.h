@@ -130,6 +130,8 @@ private:
     void RefreshCounters();
     void RefreshBackground();
     void EnsureCardBehaviours();
+    void MarkStuckCards();
+    int _markCountdown = 0;
     Task StopMusic();
     int _pendingOverwrite = 0;
 };

@@ -99,6 +99,18 @@ TEST_F(TableSearchTest, KeysOpenLocksAndWhatTheModelCannotFollowIsNotCalledImpos
     EXPECT_FALSE(blast.Exact);
 }
 
+TEST_F(TableSearchTest, CardsUnderAnObstacleNothingClearsAreMarked) {
+    Table(6, {0, 0, -1});
+    Over(5, {0, 0, -1})->SetObstacle("lock");  // no key on the table
+    Table(9, {400, 0, -1});
+    Step();
+    EXPECT_EQ(CardsNeverFreed(CaptureTable(*board)), (std::vector<bool>{true, true, false}));
+    board->AddCard(CardPosition::Table, CardType::Key, -1, Naipe::Club, true, "", false, "")
+        ->Object()->SetLocalPosition({-400, 0, -1});
+    Step();
+    EXPECT_EQ(CardsNeverFreed(CaptureTable(*board)), (std::vector<bool>{false, false, false, false}));
+}
+
 TEST_F(TableSearchTest, ASpentBudgetGivesUpCleanly) {
     // Fifteen free cards, a long stock and a lock no key opens: every state must be seen to call
     // it impossible, far more than a budget of a thousand.
