@@ -52,10 +52,11 @@ TextLabel* Info(GameObject* parent, const std::string& name, Vec2 at, Vec2 size 
     return Ui::CreateText(parent, name, "", at, size, style);
 }
 
-Toggle* LabelledToggle(GameObject* parent, const std::string& name, const std::string& caption, Vec2 at, bool on) {
+Toggle* LabelledToggle(GameObject* parent, const std::string& name, const std::string& caption, Vec2 at, bool on,
+                       const LabelStyle& style = kInfoText.Sized(22)) {
     Toggle* t = Ui::CreateToggle(parent, name, at, {40, 40});
     t->SetIsOnWithoutNotify(on);
-    Ui::CreateText(parent, name + "Caption", caption, {at.x + 100, at.y}, {160, 40}, kInfoText.Sized(22));
+    Ui::CreateText(parent, name + "Caption", caption, {at.x + 140, at.y}, {240, 40}, style);
     return t;
 }
 
@@ -101,9 +102,12 @@ void BuildDetailsPanel(GameObject* canvas, LevelEditor& editor) {
     editor.PanelDetails = f.dialog;
     editor.labelDetailsTitle = f.title;
     GameObject* p = f.panel;
-    editor.NoErrors = LabelledToggle(p, "NoErrors", "No errors", {-650, 300}, false);
-    editor.PerfectHand = LabelledToggle(p, "PerfectHand", "Clear all cards", {-650, 240}, true);
-    editor.AutoCalculateOnSave = LabelledToggle(p, "AutoCalculateOnSave", "Stars from cards", {-650, 180}, true);
+    const LabelStyle caption = DialogText::Body.Sized(28);
+    LabelStyle left = caption;
+    left.Alignment = TextAlign::Left;
+    editor.NoErrors = LabelledToggle(p, "NoErrors", "No errors", {-650, 300}, false, left);
+    editor.PerfectHand = LabelledToggle(p, "PerfectHand", "Clear all cards", {-650, 240}, true, left);
+    editor.AutoCalculateOnSave = LabelledToggle(p, "AutoCalculateOnSave", "Stars from the cards on save", {-650, 180}, true, left);
     editor.labelTotalCards = Info(p, "labelTotalCards", {-520, 110}, {300, 40}, DialogText::Value.Sized(28));
     struct StarRow {
         const char* name;
