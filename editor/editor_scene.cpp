@@ -295,16 +295,21 @@ void Build(World& w) {
         if (it.slot) editor->*it.slot = b->Object()->Ref();
         y -= 47;
     }
-    ToolButton(right, "btGridMinus", "-", {-55, y}, Call(&LevelEditor::GridMinus), {46, 44});
-    editor->labelGridSize = Info(right, "labelGridSize", {0, y}, {70, 40}, kBarText);
-    ToolButton(right, "btGridPlus", "+", {55, y}, Call(&LevelEditor::GridPlus), {46, 44});
-    y -= 44;
+    // A value between a step down and a step up.
+    auto stepper = [&](const char* down, const char* downLabel, void (LevelEditor::*less)(), const char* label,
+                       const char* up, const char* upLabel, void (LevelEditor::*more)()) {
+        ToolButton(right, down, downLabel, {-55, y}, Call(less), {46, 44});
+        TextLabel* value = Info(right, label, {0, y}, {70, 40}, kBarText);
+        ToolButton(right, up, upLabel, {55, y}, Call(more), {46, 44});
+        y -= 44;
+        return value;
+    };
+    editor->labelGridSize = stepper("btGridMinus", "-", &LevelEditor::GridMinus, "labelGridSize", "btGridPlus", "+",
+                                    &LevelEditor::GridPlus);
     editor->GridSnap = LabelledToggle(right, "GridSnap", "Grid", {-60, y}, true);
     y -= 44;
-    ToolButton(right, "btPriorBackground", "<", {-55, y}, Call(&LevelEditor::PriorBackground), {46, 44});
-    editor->labelBackground = Info(right, "labelBackground", {0, y}, {70, 40}, kBarText);
-    ToolButton(right, "btNextBackground", ">", {55, y}, Call(&LevelEditor::NextBackground), {46, 44});
-    y -= 44;
+    editor->labelBackground = stepper("btPriorBackground", "<", &LevelEditor::PriorBackground, "labelBackground",
+                                      "btNextBackground", ">", &LevelEditor::NextBackground);
     editor->ShowBackground = LabelledToggle(right, "ShowBackground", "Picture", {-60, y}, false);
     y -= 42;
     editor->cbResetSaveGame = LabelledToggle(right, "cbResetSaveGame", "Fresh finds", {-60, y}, true);

@@ -152,37 +152,31 @@ void LevelEditor::UndoLast() {
     ShowMessage(Undo.Undo(*b) ? "Undone" : "Nothing to undo");
 }
 
-void LevelEditor::AddCard(CardType cardType) {
+Card* LevelEditor::PlaceNewCard(CardType cardType, int rank, const std::string& charInCard) {
     lh::CardBoard* b = CardBoard.Get();
-    if (!b) return;
+    if (!b) return nullptr;
     Remember();
-    Card* c = b->AddCard(CardPosition::Table, cardType, -1, Naipe::Club, true, "", false, "");
-    if (!c) return;
+    Card* c = b->AddCard(CardPosition::Table, cardType, rank, Naipe::Club, true, "", false, charInCard);
+    if (!c) return nullptr;
     c->Info->Flipped = true;
     c->AdjustCardSprite();
     if (SelectionArea* s = SelectionArea::instance) {
         s->Clear();
         s->Add(c);
     }
+    // Left of the stock, where the designer's eye already is.
     Vec3 stock = b->DeckParent.Get() ? b->DeckParent.Get()->Position() : Vec3{};
     c->Object()->SetPosition({stock.x - 250, stock.y, -1});
+    return c;
+}
+
+void LevelEditor::AddCard(CardType cardType) {
+    if (!PlaceNewCard(cardType, -1, "")) return;
     if (GameObject* chars = CardChars.Get(); chars && chars->ActiveSelf()) chars->SetActive(false);
 }
 
 void LevelEditor::AddCardChar(const std::string& charInCard) {
-    lh::CardBoard* b = CardBoard.Get();
-    if (!b) return;
-    Remember();
-    Card* c = b->AddCard(CardPosition::Table, CardType::CharacterCard, 1, Naipe::Club, true, "", false, charInCard);
-    if (!c) return;
-    c->AdjustCardSprite();
-    if (SelectionArea* s = SelectionArea::instance) {
-        s->Clear();
-        s->Add(c);
-    }
-    Vec3 stock = b->DeckParent.Get() ? b->DeckParent.Get()->Position() : Vec3{};
-    c->Object()->SetPosition({stock.x - 250, stock.y, -1});
-    ShowHideCardChar();
+    if (PlaceNewCard(CardType::CharacterCard, 1, charInCard)) ShowHideCardChar();
 }
 
 void LevelEditor::ShowHideCardChar() {
@@ -394,33 +388,43 @@ void LevelEditor::KeyMap() {
     Card* focused = b->FocusedCard.Get();
     if (!selection && !focused) return;
     Card* one = selection ? nullptr : focused;
-    if (selection) {
-        if (CheckKey(Key::RightArrow)) s->MoveRight();
-        if (CheckKey(Key::LeftArrow)) s->MoveLeft();
-        if (CheckKey(Key::UpArrow)) s->MoveUp();
-        if (CheckKey(Key::DownArrow)) s->MoveDown();
-        if (CheckKey(Key::X)) s->FlipX();
-        if (CheckKey(Key::Y)) s->FlipY();
-        if (CheckKey(Key::D)) s->Duplicate();
-        if (CheckKey(Key::C)) s->ChangeFixedCard();
-        if (CheckKey(Key::Delete)) s->ModeBackToDeck();
+    // In the order the keys are tested; a selection key does nothing without a selection.
+    struct Binding {
+        Key key;
+        bool selectionOnly;
+        void (*act)(SelectionArea&, Card*);
+    };
+    static constexpr Binding bindings[] = {
+        {Key::RightArrow, true, [](SelectionArea& a, Card*) { a.MoveRight(); }},
+        {Key::LeftArrow, true, [](SelectionArea& a, Card*) { a.MoveLeft(); }},
+        {Key::UpArrow, true, [](SelectionArea& a, Card*) { a.MoveUp(); }},
+        {Key::DownArrow, true, [](SelectionArea& a, Card*) { a.MoveDown(); }},
+        {Key::X, true, [](SelectionArea& a, Card*) { a.FlipX(); }},
+        {Key::Y, true, [](SelectionArea& a, Card*) { a.FlipY(); }},
+        {Key::D, true, [](SelectionArea& a, Card*) { a.Duplicate(); }},
+        {Key::C, true, [](SelectionArea& a, Card*) { a.ChangeFixedCard(); }},
+        {Key::Delete, true, [](SelectionArea& a, Card*) { a.ModeBackToDeck(); }},
+        {Key::W, false, [](SelectionArea& a, Card* c) { a.ChangeZDown(c); }},
+        {Key::Q, false, [](SelectionArea& a, Card* c) { a.ChangeZUp(c); }},
+        {Key::A, false, [](SelectionArea& a, Card* c) { a.RotateLeft(c); }},
+        {Key::S, false, [](SelectionArea& a, Card* c) { a.RotateRight(c); }},
+        {Key::I, false, [](SelectionArea& a, Card* c) { a.ChangeWater(c); }},
+        {Key::R, false, [](SelectionArea& a, Card* c) { a.ChangeRock(c); }},
+        {Key::F, false, [](SelectionArea& a, Card* c) { a.ChangeFire(c); }},
+        {Key::Z, true, [](SelectionArea& a, Card*) { a.InvertZ(); }},
+        {Key::P, true, [](SelectionArea& a, Card*) { a.RandomPos(); }},
+        {Key::O, true, [](SelectionArea& a, Card*) { a.RandomRotation(); }},
+        {Key::T, true, [](SelectionArea& a, Card*) { a.AlignTop(); }},
+        {Key::K, true, [](SelectionArea& a, Card*) { a.AlignLeft(); }},
+        {Key::L, false, [](SelectionArea& a, Card* c) { a.ChangeLocked(c); }},
+        {Key::B, false, [](SelectionArea& a, Card* c) { a.ChangeRoot(c); }},
+    };
+    for (const Binding& k : bindings) {
+        if (k.selectionOnly && !selection) continue;
+        // Ctrl+Z is the undo, not the depth reversal.
+        if (k.key == Key::Z && CtrlHeld()) continue;
+        if (CheckKey(k.key)) k.act(*s, one);
     }
-    if (CheckKey(Key::W)) s->ChangeZDown(one);
-    if (CheckKey(Key::Q)) s->ChangeZUp(one);
-    if (CheckKey(Key::A)) s->RotateLeft(one);
-    if (CheckKey(Key::S)) s->RotateRight(one);
-    if (CheckKey(Key::I)) s->ChangeWater(one);
-    if (CheckKey(Key::R)) s->ChangeRock(one);
-    if (CheckKey(Key::F)) s->ChangeFire(one);
-    if (selection) {
-        if (CheckKey(Key::Z) && !CtrlHeld()) s->InvertZ();
-        if (CheckKey(Key::P)) s->RandomPos();
-        if (CheckKey(Key::O)) s->RandomRotation();
-        if (CheckKey(Key::T)) s->AlignTop();
-        if (CheckKey(Key::K)) s->AlignLeft();
-    }
-    if (CheckKey(Key::L)) s->ChangeLocked(one);
-    if (CheckKey(Key::B)) s->ChangeRoot(one);
 }
 
 void LevelEditor::RubberBand() {

@@ -13,6 +13,7 @@
 namespace lh {
 
 class Button;
+class Card;
 class CardBoard;
 class Dialog;
 class TextLabel;
@@ -130,6 +131,7 @@ private:
     void RefreshCounters();
     void RefreshBackground();
     void EnsureCardBehaviours();
+    Card* PlaceNewCard(CardType cardType, int rank, const std::string& charInCard);
     void MarkStuckCards();
     int _markCountdown = 0;
     Task StopMusic();

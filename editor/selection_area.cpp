@@ -115,35 +115,25 @@ void SelectionArea::MoveLeft() { MoveBy({-Grid().x, 0, 0}); }
 void SelectionArea::MoveUp() { MoveBy({0, Grid().y, 0}); }
 void SelectionArea::MoveDown() { MoveBy({0, -Grid().y, 0}); }
 
-void SelectionArea::FlipX() {
+void SelectionArea::Mirror(bool alongX) {
     std::vector<Card*> cards = Cards();
     if (cards.size() < 2) return;
     Remember();
-    float maxX = cards[0]->Object()->LocalPosition().x;
-    for (Card* c : cards) maxX = std::max(maxX, c->Object()->LocalPosition().x);
+    auto axis = [alongX](Vec3 p) { return alongX ? p.x : p.y; };
+    float edge = axis(cards[0]->Object()->LocalPosition());
+    for (Card* c : cards) edge = std::max(edge, axis(c->Object()->LocalPosition()));
     for (Card* c : cards) {
         Vec3 p = c->Object()->LocalPosition();
-        c->Object()->SetLocalPosition({2 * maxX - p.x, p.y, p.z});
+        (alongX ? p.x : p.y) = 2 * edge - axis(p);
+        c->Object()->SetLocalPosition(p);
         Vec3 r = c->Object()->LocalEulerAngles();
         c->Object()->SetLocalEulerAngles({r.x, r.y, 360 - r.z});
     }
-    Message("X Flipped");
+    Message(alongX ? "X Flipped" : "Y Flipped");
 }
 
-void SelectionArea::FlipY() {
-    std::vector<Card*> cards = Cards();
-    if (cards.size() < 2) return;
-    Remember();
-    float maxY = cards[0]->Object()->LocalPosition().y;
-    for (Card* c : cards) maxY = std::max(maxY, c->Object()->LocalPosition().y);
-    for (Card* c : cards) {
-        Vec3 p = c->Object()->LocalPosition();
-        c->Object()->SetLocalPosition({p.x, 2 * maxY - p.y, p.z});
-        Vec3 r = c->Object()->LocalEulerAngles();
-        c->Object()->SetLocalEulerAngles({r.x, r.y, 360 - r.z});
-    }
-    Message("Y Flipped");
-}
+void SelectionArea::FlipX() { Mirror(true); }
+void SelectionArea::FlipY() { Mirror(false); }
 
 void SelectionArea::Duplicate() {
     CardBoard* b = Board();
@@ -275,27 +265,20 @@ void SelectionArea::RandomRotation() {
     });
 }
 
-void SelectionArea::AlignTop() {
+void SelectionArea::Align(bool row) {
     std::vector<Card*> cards = Cards();
     if (cards.size() < 2) return;
     Remember();
-    float y = cards[0]->Object()->LocalPosition().y;
+    Vec3 first = cards[0]->Object()->LocalPosition();
     for (Card* c : cards) {
         Vec3 p = c->Object()->LocalPosition();
-        c->Object()->SetLocalPosition({p.x, y, p.z});
+        (row ? p.y : p.x) = row ? first.y : first.x;
+        c->Object()->SetLocalPosition(p);
     }
 }
 
-void SelectionArea::AlignLeft() {
-    std::vector<Card*> cards = Cards();
-    if (cards.size() < 2) return;
-    Remember();
-    float x = cards[0]->Object()->LocalPosition().x;
-    for (Card* c : cards) {
-        Vec3 p = c->Object()->LocalPosition();
-        c->Object()->SetLocalPosition({x, p.y, p.z});
-    }
-}
+void SelectionArea::AlignTop() { Align(true); }
+void SelectionArea::AlignLeft() { Align(false); }
 
 bool SelectionArea::SaveNewPreset() {
     std::vector<Card*> cards = Cards();

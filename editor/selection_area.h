@@ -70,6 +70,10 @@ public:
 
 private:
     void MoveBy(Vec3 delta);
+    // Mirrors the selection at its right (x) or top (y) edge.
+    void Mirror(bool alongX);
+    // Puts every selected card on the first one's row (y) or column (x).
+    void Align(bool row);
     template <class F>
     void EachTarget(Card* card, F&& f);
 };
