@@ -62,6 +62,9 @@ void LevelEditor::Awake() {
 
 void LevelEditor::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // Left for anything but its own test play, the editor takes the test-play flag with it, so
+    // the next level played is the player's.
+    if (!_testPlaying) CardBoard::TestingFromEditor = false;
 }
 
 void LevelEditor::OnEnable() {
@@ -281,6 +284,7 @@ void LevelEditor::PlayLevel() {
     p->SaveData.ActiveLevel = b->Level;
     p->SaveData.ActiveLevelFileName = b->Level;
     CardBoard::TestingFromEditor = true;
+    _testPlaying = true;
     SceneFlow::Go(SceneNames::Level);
 }
 

@@ -136,6 +136,7 @@ private:
     int _markCountdown = 0;
     Task StopMusic();
     int _pendingOverwrite = 0;
+    bool _testPlaying = false;
 };
 
 // "Level <color=#FFFFFF>12b</color> Saved!"

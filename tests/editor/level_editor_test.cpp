@@ -93,6 +93,9 @@ TEST_F(LevelEditorTest, ALevelBuiltInTheEditorReadsBackEqualAndIsTestPlayed) {
     world->Advance(2.5f);
     ASSERT_TRUE(LevelEditor::instance);
     EXPECT_EQ(CardBoard::instance->Level, 42) << "the editor reopens the level it played";
+    world->LoadSceneNow("table");
+    world->Advance(0.1f);
+    EXPECT_FALSE(CardBoard::TestingFromEditor) << "leaving the editor ends the test play";
 }
 
 TEST_F(LevelEditorTest, ThresholdsAreComputedFromTheCardsUnlessSetByHand) {
