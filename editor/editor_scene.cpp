@@ -348,9 +348,9 @@ void Build(World& w) {
         };
     }
     {
-        Image* help = Ui::CreateImage(canvas, "KeyHelp", {0, -40}, {1300, 620}, "editor_bar");
+        Image* help = Ui::CreateImage(canvas, "KeyHelp", {0, -60}, {1300, 340}, "editor_bar");
         help->Sliced = true;
-        TextLabel* text = Ui::CreateText(help->Object(), "Text", kKeyHelp, {0, 0}, {1220, 560}, kInfoText.Sized(26));
+        TextLabel* text = Ui::CreateText(help->Object(), "Text", kKeyHelp, {0, 0}, {1220, 300}, kInfoText.Sized(26));
         text->Alignment = TextAlign::TopLeft;
         help->Object()->SetActive(false);
         editor->KeyHelp = help->Object()->Ref();

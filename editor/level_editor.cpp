@@ -389,7 +389,9 @@ void LevelEditor::KeyMap() {
     }
     if (Input::GetKeyDown(Key::F1)) ToggleKeyHelp();
     bool selection = !s->Cards().empty();
+    // Only table cards take obstacles and turns; a stock card under the pointer is left alone.
     Card* focused = b->FocusedCard.Get();
+    if (focused && focused->CardPosition() != CardPosition::Table) focused = nullptr;
     if (!selection && !focused) return;
     Card* one = selection ? nullptr : focused;
     // In the order the keys are tested; a selection key does nothing without a selection.
