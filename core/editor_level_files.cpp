@@ -72,8 +72,11 @@ std::vector<int> ListNumbered(const std::string& folder, int maxNumber, const ch
     for (const std::string& name : Files::List(folder, "*.txt")) {
         std::optional<int> n = LevelNumberOfFileName(name, maxNumber);
         bool plain = n && PlainFile(Files::Join(folder, name));
-        // Shown cut and escaped-free: a hostile name is only ever a line of the log.
+        // A hostile name is only ever one short line of the log: cut, and without control bytes.
         std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
+        for (char& ch : shown)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+        Debug::Log(shown);
         if (!plain) {
             Debug::Log(std::string("Level editor: ") + what + " file \"" + shown + "\" is not listed");
             continue;

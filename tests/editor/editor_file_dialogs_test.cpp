@@ -57,6 +57,7 @@ TEST_F(EditorFileDialogsTest, TheLoadDialogListsFirstRoundsAndNeverFollowsAHosti
     Write("..txt");
     Write(std::string(200, '7') + ".txt");
     Write("0x1.txt");
+    Write("9\nLevel editor: forged.txt");
     // A link to a level elsewhere is not a level of this folder.
     test::TempDir outside;
     ASSERT_TRUE(Files::WriteText(outside / "005.txt", R"({"Background":1,"Mesa":[]})").ok);
@@ -70,6 +71,8 @@ TEST_F(EditorFileDialogsTest, TheLoadDialogListsFirstRoundsAndNeverFollowsAHosti
     std::vector<std::string> names;
     for (GameObject* c : holder->Children()) names.push_back(c->Name);
     EXPECT_EQ(names, (std::vector<std::string>{"001", "012"}));
+    EXPECT_FALSE(Debug::HasLine("\nLevel editor: forged")) << "a name cannot start a log line of its own";
+    EXPECT_TRUE(Debug::HasLine("9?Level editor: forged.txt"));
 
     // A button renamed to a path loads nothing.
     GameObject* b = holder->Children().front();
