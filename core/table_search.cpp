@@ -21,7 +21,7 @@ constexpr uint8_t kNoTop = 255;
 struct Key {
     uint64_t Present[2] = {0, 0};
     uint64_t Stages = 0;
-    uint8_t StockUsed = 0, Top = kNoTop, Keys = 0, Hammers = 0;
+    uint8_t StockUsed = 0, Top = kNoTop;
     bool operator==(const Key&) const = default;
 };
 
@@ -34,7 +34,7 @@ uint64_t Mix(uint64_t x) {
 }
 
 uint64_t HashOf(const Key& k) {
-    uint64_t misc = uint64_t(k.StockUsed) | uint64_t(k.Top) << 8 | uint64_t(k.Keys) << 16 | uint64_t(k.Hammers) << 24;
+    uint64_t misc = uint64_t(k.StockUsed) | uint64_t(k.Top) << 8;
     return Mix(k.Present[0] ^ Mix(k.Present[1] ^ Mix(k.Stages ^ Mix(misc))));
 }
 
@@ -47,6 +47,7 @@ struct Memo {
         uint32_t Parent = 0;
         uint8_t MoveKind = 0;  // SearchMove::Kind
         uint8_t MoveCard = 0;
+        uint8_t MoveTarget = 0;  // the lock or rock a key or hammer went to, +1 (0: none)
     };
     static constexpr uint32_t kEmpty = UINT32_MAX;
     std::vector<Entry> Slots;       // by state number
@@ -79,7 +80,8 @@ struct Memo {
             i = (i + 1) & Mask;
         }
         uint32_t n = static_cast<uint32_t>(Slots.size());
-        Slots.push_back({k, parent, static_cast<uint8_t>(move.What), static_cast<uint8_t>(move.Card)});
+        Slots.push_back({k, parent, static_cast<uint8_t>(move.What), static_cast<uint8_t>(move.Card),
+                         static_cast<uint8_t>(move.Target + 1)});
         Index[i] = n;
         return {n, true};
     }
@@ -201,45 +203,53 @@ struct Prepared {
             if (Has(k.Present, i) && Table.Table[static_cast<size_t>(i)].Face.CardType == CardType::Card) return false;
         return true;
     }
-    bool AnyPresent(const Key& k, ObstacleKind a, ObstacleKind b) const {
-        for (int i = 0; i < N; ++i)
-            if (Has(k.Present, i)) {
-                ObstacleKind ob = ObstacleNow(k, i);
-                if (ob == a || ob == b) return true;
-            }
-        return false;
+
+    bool ToolTarget(const Key& k, int i, bool key) const {
+        ObstacleKind ob = ObstacleNow(k, i);
+        return key ? ob == ObstacleKind::Lock : (ob == ObstacleKind::Rock1 || ob == ObstacleKind::Rock2);
+    }
+    // A key (or hammer) pressed: with one free lock (rock) it goes there; with none free it is
+    // spent for nothing; with several free, the player may take it to any lock (rock), covered
+    // ones too.
+    template <class F>
+    void ToolMoves(const Key& k, Key next, int tool, bool key, F&& emit) const {
+        std::vector<int> free, all;
+        for (int j = 0; j < N; ++j) {
+            if (!Has(k.Present, j) || j == tool || !ToolTarget(k, j, key)) continue;
+            all.push_back(j);
+            if (Uncovered(k, j)) free.push_back(j);
+        }
+        if (free.empty()) {
+            emit(next, SearchMove{SearchMove::Kind::TableCard, tool});
+            return;
+        }
+        for (int j : free.size() == 1 ? free : all) {
+            Key opened = next;
+            SetStage(opened, j, Stage(k, j) + 1);
+            emit(opened, SearchMove{SearchMove::Kind::TableCard, tool, j});
+        }
     }
 
-    // Every state one table move away (plays, collections, tools put to use).
+    // Every state one table move away (plays, collections, a key or hammer put to use).
     template <class F>
     void TableMoves(const Key& k, F&& emit) const {
         for (int i = 0; i < N; ++i) {
             if (!Has(k.Present, i)) continue;
             ObstacleKind ob = ObstacleNow(k, i);
-            // A key or hammer in hand opens any lock or knocks a level off any rock.
-            if (ob == ObstacleKind::Lock && k.Keys > 0) {
-                Key next = k;
-                --next.Keys;
-                SetStage(next, i, 1);
-                emit(next, SearchMove{SearchMove::Kind::Tool, i});
-            }
-            if ((ob == ObstacleKind::Rock1 || ob == ObstacleKind::Rock2) && k.Hammers > 0) {
-                Key next = k;
-                --next.Hammers;
-                SetStage(next, i, Stage(k, i) + 1);
-                emit(next, SearchMove{SearchMove::Kind::Tool, i});
-            }
             if (!Uncovered(k, i)) continue;
             Role role = Roles[static_cast<size_t>(i)];
             if (role == Role::Stuck) continue;
             const CardSave& face = Table.Table[static_cast<size_t>(i)].Face;
             Key next = k;
+            if (role == Role::Key || role == Role::Hammer) {
+                if (!RulesOf(ob).Play) continue;
+                Clear(next.Present, i);
+                ToolMoves(k, next, i, role == Role::Key, emit);
+                continue;
+            }
             if (role != Role::Plain) {
                 if (!RulesOf(ob).Play) continue;
                 Clear(next.Present, i);
-                // A tool with nothing left to open is spent on the spot.
-                if (role == Role::Key && AnyPresent(k, ObstacleKind::Lock, ObstacleKind::Lock)) ++next.Keys;
-                if (role == Role::Hammer && AnyPresent(k, ObstacleKind::Rock1, ObstacleKind::Rock2)) ++next.Hammers;
                 emit(next, SearchMove{SearchMove::Kind::TableCard, i});
                 continue;
             }
@@ -309,8 +319,9 @@ SearchResult SearchTable(const TableState& table, const SearchLimits& limits) {
         result.MinStock = static_cast<int>(stockUsed);
         for (uint32_t s = slot; memo.Slots[s].Parent != UINT32_MAX; s = memo.Slots[s].Parent) {
             const Memo::Entry& e = memo.Slots[s];
-            result.Line.push_back({static_cast<SearchMove::Kind>(e.MoveKind),
-                                   e.MoveKind == static_cast<uint8_t>(SearchMove::Kind::Stock) ? -1 : e.MoveCard});
+            bool stock = e.MoveKind == static_cast<uint8_t>(SearchMove::Kind::Stock);
+            result.Line.push_back({static_cast<SearchMove::Kind>(e.MoveKind), stock ? -1 : e.MoveCard,
+                                   static_cast<int>(e.MoveTarget) - 1});
         }
         std::reverse(result.Line.begin(), result.Line.end());
     };
@@ -417,6 +428,7 @@ BestPlay BestNextPlay(const TableState& table, const SearchLimits& limits) {
     best.What = BestPlay::Kind::TableCard;
     best.Index = first.Card;
     best.Actor = table.Table[static_cast<size_t>(first.Card)].Actor;
+    if (first.Target >= 0) best.Target = table.Table[static_cast<size_t>(first.Target)].Actor;
     return best;
 }
 

@@ -5,15 +5,16 @@
 // from a live board, whose covering is the one the cards' trigger areas found.
 //
 // The model: an uncovered plain card is played when it matches the top of the face-up pile; an
-// uncovered special card is collected (a key or a hammer is kept and later opens any one lock or
-// takes one level off any one rock); a fire goes out once no water card is left; a root is cut by
-// a matching top, which is spent. Not modelled, and so never counted on: the blasts of power-ups,
+// uncovered special card is collected (a key opens the one free lock, or, with several free, any
+// lock the player picks; with none free it is spent for nothing; a hammer does the same for one
+// level of a rock); a fire goes out once no water card is left; a root is cut by a matching top,
+// which is spent. Not modelled, and so never counted on: the blasts of power-ups,
 // the help that rigs useless turns, the extra cards of long combos and boosters. When the table
 // holds something the model does not follow exactly (power-ups, ice, roots, a fire without
 // water), a search that finds no line says it cannot tell instead of calling the table impossible.
 //
 // States are memoised by a packed board state (cards left, obstacle stages, stock cards turned, the
-// top card, keys and hammers in hand); a search stops cleanly when its state budget is spent.
+// top card); a search stops cleanly when its state budget is spent.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -55,8 +56,9 @@ enum class SearchOutcome {
 };
 
 struct SearchMove {
-    enum class Kind : uint8_t { TableCard, Stock, Tool } What = Kind::Stock;
-    int Card = -1;  // index into TableState::Table (TableCard, and Tool: the lock or rock opened)
+    enum class Kind : uint8_t { TableCard, Stock } What = Kind::Stock;
+    int Card = -1;    // index into TableState::Table (TableCard)
+    int Target = -1;  // a key's lock or a hammer's rock, when the player picks it
 };
 
 struct SearchResult {
@@ -80,6 +82,7 @@ std::vector<bool> CardsNeverFreed(const TableState& table);
 struct BestPlay {
     enum class Kind { TableCard, Stock, NoPlayHelps, Unknown } What = Kind::Unknown;
     Card* Actor = nullptr;  // the table card to press (TableCard)
+    Card* Target = nullptr; // where to take the key or hammer pressed, when there is a choice
     int Index = -1;         // its index in the captured table
 };
 BestPlay BestNextPlay(const CardBoard& board, const SearchLimits& limits = {});

@@ -80,6 +80,19 @@ TEST_F(TableSearchTest, KeysOpenLocksAndWhatTheModelCannotFollowIsNotCalledImpos
     SearchResult keyed = SearchTable(CaptureTable(*board));
     EXPECT_EQ(keyed.Outcome, SearchOutcome::Cleared);
 
+    // A key pressed while its lock is covered is spent for nothing: the 9 on the lock goes first.
+    board->RemoveAllCards(true);
+    Table(5, {0, 0, -1}, true, Naipe::Club, "lock");
+    Card* nine = Over(9, {0, 0, -1});
+    board->AddCard(CardPosition::Table, CardType::Key, -1, Naipe::Club, true, "", false, "")
+        ->Object()->SetLocalPosition({400, 0, -1});
+    Stock(4);
+    FaceUp(8);
+    Step();
+    SearchResult ordered = SearchTable(CaptureTable(*board));
+    EXPECT_EQ(ordered.Outcome, SearchOutcome::Cleared);
+    EXPECT_EQ(BestNextPlay(*board).Actor, nine);
+
     // Without the key the lock stays shut: impossible, and the model says so for sure.
     board->RemoveAllCards(true);
     Table(5, {0, 0, -1}, true, Naipe::Club, "lock");
