@@ -215,6 +215,7 @@ void MainBase::FixedUpdate() {
 
 Main* Main::_main = nullptr;
 bool Main::StartFullScreen = true;
+bool Main::EditorRequested = false;
 
 Main* Main::main() {
     if (_main) return _main;
@@ -256,6 +257,8 @@ void Main::CreationStep() {
     }
     _main = this;
     Config = GameConfig::LoadPackaged();
+    // The editor comes with development builds and with --editor; a release build leaves it out.
+    if (EditorRequested || Os().IsDevelopmentBuild()) Config.LevelEditor = true;
     LoadSpecialCardConfigs();
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();

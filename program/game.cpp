@@ -15,6 +15,7 @@
 #include "level/effects/effect_templates.h"
 #include "program/sandbox_scene.h"
 #include "program/widgets_scene.h"
+#include "editor/editor_scene.h"
 
 namespace lh {
 void RegisterGame() {
@@ -30,6 +31,7 @@ void RegisterGame() {
     RegisterTableScene();
     RegisterCardDriverCommands();
     RegisterLevelScene();
+    RegisterEditorScene();
     RegisterLevelDriverCommands();
     RegisterHelpDriverCommand();
     RegisterBoosterDriverCommands();

@@ -172,6 +172,23 @@ TEST_F(MainTest, AnAutoDetectBuildStartsInTheStoredOrTheDeviceLanguageAndStoresI
 }
 
 // The fade overlay is a plain fill: its tint is what the player sees.
+// The level editor comes with a development build or the --editor option, never otherwise.
+TEST_F(MainTest, TheLevelEditorIsOnInADevelopmentBuildOrWhenAskedFor) {
+    FakeOs os;
+    SetOs(&os);
+    struct Case {
+        bool development, asked, editor;
+    };
+    for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        os.DevelopmentBuild = c.development;
+        Main::EditorRequested = c.asked;
+        Start();
+        EXPECT_EQ(main->Config.LevelEditor, c.editor) << c.development << c.asked;
+    }
+    Main::EditorRequested = false;
+    SetOs(nullptr);
+}
+
 TEST_F(MainTest, TheFadeToBlackIsBlackOnScreen) {
     constexpr int W = 192, H = 108;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -16,6 +16,8 @@ std::vector<std::string> FlagNames();
 std::string CharacterName(int number);
 inline constexpr int CharacterCount = 100;
 inline constexpr int BackgroundCount = 10;
+// The editor's preset thumbnails "01" to "21".
+inline constexpr int PresetThumbnailCount = 21;
 
 std::vector<std::string> RequiredNames();
 
