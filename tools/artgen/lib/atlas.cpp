@@ -21,6 +21,7 @@ std::vector<Recipe> AllRecipes() {
     AddItemRecipes(out);
     AddEffectRecipes(out);
     AddUiRecipes(out);
+    AddMapRecipes(out);
     AddBackgroundRecipes(out);
     return out;
 }

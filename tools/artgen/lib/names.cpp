@@ -50,6 +50,7 @@ std::vector<std::string> RequiredNames() {
     for (const std::string& flag : FlagNames()) out.push_back(flag);
     for (int i = 1; i <= BackgroundCount; ++i) out.push_back("bk" + std::to_string(i));
     out.emplace_back("storymap");
+    for (const std::string& deco : DecorationNames()) out.push_back(deco);
     for (const char* s : {"button_orange", "button_turquoise", "button_rose", "button_violet", "button_green",
                           "button_round", "panel", "panel_night", "panel_title"})
         out.emplace_back(s);

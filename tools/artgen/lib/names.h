@@ -16,6 +16,9 @@ std::vector<std::string> FlagNames();
 std::string CharacterName(int number);
 inline constexpr int CharacterCount = 100;
 inline constexpr int BackgroundCount = 10;
+// The story map's decorations, three variants each: "deco_<name>_1".."_3".
+inline constexpr int DecorationCount = 18;
+std::vector<std::string> DecorationNames();
 
 std::vector<std::string> RequiredNames();
 
