@@ -224,7 +224,7 @@ formBuyItem* BuildBuyItemDialog(GameObject* canvas) {
     auto* buy = f.dialog->Object()->AddComponent<formBuyItem>();
     f.title->Text = "";
     buy->ItemTitle = f.title;
-    buy->ItemDescription = AddDialogText(f.panel, "ItemDescription", "", {0, 230}, {1000, 120}, DialogText::Body);
+    buy->ItemDescription = Ui::CreateText(f.panel, "ItemDescription", "", {0, 230}, {1000, 120}, DialogText::Body);
     GameObject* choice = Ui::CreateRect(f.panel, "Variants", {0, -20}, {1100, 340})->Object();
     auto* group = choice->AddComponent<ToggleGroup>();
     Handle<Image>* images[] = {&buy->Item1, &buy->Item2, &buy->Item3};
