@@ -183,7 +183,7 @@ T* BuildStoryDialog(GameObject* canvas, const char* name, Vec2 panelSize, Vec2 p
     auto* d = f.dialog->Object()->AddComponent<T>();
     ClickAnywhere(f.dialog->Object(), d);
     // Above the click catcher, so the panel's own buttons take their clicks.
-    f.panel->SetParent(f.dialog->Object(), false);
+    f.panel->SetAsLastSibling();
     if (auto* r = f.panel->GetComponent<RectTransform>()) r->SetAnchoredPosition(panelAt);
     f.dialog->AfterShow.AddPersistentListener(Bind(static_cast<CemeteryDialog*>(d), &CemeteryDialog::ShowCompleted));
     if (GameObject* ribbon = f.panel->FindChild("TitleRibbon")) ribbon->SetActive(false);
