@@ -234,6 +234,7 @@ formCardsCollection* BuildCardCollection(GameObject* canvas, Dialog* customise) 
     }
     f.dialog->OkButton = AddDialogButton(f.panel, "btCustomize", "customize", {0, -360}, "button_orange",
                                          Bind(form, &formCardsCollection::ShowCollection));
+    f.dialog->OkButton->Object()->GetComponent<RectTransform>()->SetSize({440, 100});
     // The enlarged card over a dimmed collection; a click anywhere puts it back.
     Image* black = Ui::CreateShade(f.dialog->Object(), "Black", {0, 0, 0, 0});
     black->Transform()->Stretch(-400);

@@ -198,6 +198,11 @@ CemeteryDialog* BuildCemeteryDialog(GameObject* canvas) {
     Image* portrait = Ui::CreateImage(panel, "Portrait", {-700, 70}, {300, 343}, "char_21");
     portrait->PreserveAspect = true;
     portrait->RaycastTarget = false;
+    Image* plate = Ui::CreateImage(panel, "NamePlate", {-420, 190}, {300, 70}, "panel_title");
+    plate->Sliced = true;
+    plate->RaycastTarget = false;
+    Ui::CreateText(plate->Object(), "Name", Localization::Get("guide_name"), {0, 2}, {280, 60}, DialogText::Title.Sized(36))
+        ->RaycastTarget = false;
     d->labelDialogText = Ui::CreateText(panel, "labelDialogText", "", {60, 25}, {1080, 250},
                                         DialogText::Body.Sized(38));
     d->labelDialogText->Alignment = TextAlign::TopLeft;

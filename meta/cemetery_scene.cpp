@@ -22,7 +22,7 @@ namespace lh {
 
 namespace {
 constexpr Vec2 kMapSize{3840, 1080};
-constexpr float kSlotRow = -420;
+constexpr float kSlotRow = -290;
 
 Button* MapButton(GameObject* parent, const char* name, const std::string& label, Vec2 at, Vec2 anchor,
                   const char* sprite, void (Cemetery::*action)(), Vec2 size = {240, 96}) {
@@ -126,7 +126,7 @@ void Build(World& w) {
         Localization::Get("play") + (p ? " " + std::to_string(std::min(p->SaveData.ActiveLevel, 100)) : "");
     map->btPlay = MapButton(canvas, "btPlay", playText, {-200, 110}, {1, 0}, "button_green", &Cemetery::Play,
                             {320, 130});
-    map->btLevel = MapButton(canvas, "btLevel", Localization::Get("levels"), {-200, 250}, {1, 0}, "button_violet",
+    map->btLevel = MapButton(canvas, "btLevel", Localization::Get("levels"), {-720, 110}, {1, 0}, "button_violet",
                              &Cemetery::ShowLevels);
     map->btCollection = MapButton(canvas, "btCollection", Localization::Get("collection"), {-460, 110}, {1, 0},
                                   "button_orange", &Cemetery::CardsCollection, {240, 110});
