@@ -194,8 +194,12 @@ void Cemetery::OnDestroy() {
 void Cemetery::RefreshPurse() {
     Player* p = EnsurePlayProfile();
     if (!p) return;
-    if (TextLabel* g = labelGold.Get()) g->Text = "<sprite=0> " + std::to_string(p->SaveData.Gold);
-    if (TextLabel* d = labelDiamond.Get()) d->Text = "<sprite=2> " + std::to_string(p->SaveData.Diamond);
+    // Written only when they change: the text is rebuilt, not the frame.
+    if (p->SaveData.Gold == _shownGold && p->SaveData.Diamond == _shownDiamond) return;
+    _shownGold = p->SaveData.Gold;
+    _shownDiamond = p->SaveData.Diamond;
+    if (TextLabel* g = labelGold.Get()) g->Text = "<sprite=0> " + std::to_string(_shownGold);
+    if (TextLabel* d = labelDiamond.Get()) d->Text = "<sprite=2> " + std::to_string(_shownDiamond);
 }
 
 void Cemetery::Update() {

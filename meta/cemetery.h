@@ -97,6 +97,7 @@ public:
 
 private:
     Tweener _scroll;
+    int _shownGold = -1, _shownDiamond = -1;
     void RunStory(Player& p);
     void RefreshPurse();
 };
