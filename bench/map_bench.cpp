@@ -8,6 +8,7 @@
 
 #include "alloc_counter.h"
 #include "game_bench.h"
+#include "offscreen_window.h"
 #include "app/dialogs.h"
 #include "app/play_profile.h"
 #include "engine/gfx/render.h"
@@ -30,56 +31,40 @@ struct MapBench : GameBench {
     }
 };
 
-// Back and forth across the whole map, a step a frame.
-void ScrollStep(ScrollRect* map, float& direction) {
-    float x = map->HorizontalNormalizedPosition() + direction * 0.01f;
-    if (x >= 1 || x <= 0) direction = -direction;
-    map->SetHorizontalNormalizedPosition(x);
+// Frames while the map goes back and forth across its whole width, a step a frame; drawn when a
+// window is given.
+void ScrollFrames(benchmark::State& state, MapBench& b, Window* window) {
+    ScrollRect* map = Cemetery::Instance->Map.Get();
+    size_t frames = 0, allocations = 0;
+    float direction = 1;
+    for (auto _ : state) {
+        float x = map->HorizontalNormalizedPosition() + direction * 0.01f;
+        if (x >= 1 || x <= 0) direction = -direction;
+        map->SetHorizontalNormalizedPosition(x);
+        size_t before = bench::AllocationCount();
+        b.world->Frame(1.0f / 60);
+        if (window) {
+            window->GetRenderer().DrawFrame(*b.world);
+            SDL_RenderFlush(window->Sdl());
+        }
+        allocations += bench::AllocationCount() - before;
+        ++frames;
+    }
+    if (window) state.counters["draw_calls"] = window->GetRenderer().DrawCalls();
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
 }
 
 // The game's frame alone: the story's checks, the slots, the layout of the scrolled content.
 void BM_MapFrameWhileScrolling(benchmark::State& state) {
     MapBench b;
-    ScrollRect* map = Cemetery::Instance->Map.Get();
-    size_t frames = 0, allocations = 0;
-    float direction = 1;
-    for (auto _ : state) {
-        ScrollStep(map, direction);
-        size_t before = bench::AllocationCount();
-        b.world->Frame(1.0f / 60);
-        allocations += bench::AllocationCount() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+    ScrollFrames(state, b, nullptr);
 }
 BENCHMARK(BM_MapFrameWhileScrolling)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same frame drawn by the software renderer of the screenshots (a window's renderer is the GPU's).
 void BM_MapFrameDrawnWhileScrolling(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     MapBench b;
-    WindowOptions o;
-    o.Kind = Backend::Offscreen;
-    Window window(o);
-    if (!window.Open()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    window.GetRenderer().Attach(*b.world);
-    ScrollRect* map = Cemetery::Instance->Map.Get();
-    size_t frames = 0, allocations = 0;
-    float direction = 1;
-    for (auto _ : state) {
-        ScrollStep(map, direction);
-        size_t before = bench::AllocationCount();
-        b.world->Frame(1.0f / 60);
-        window.GetRenderer().DrawFrame(*b.world);
-        SDL_RenderFlush(window.Sdl());
-        allocations += bench::AllocationCount() - before;
-        ++frames;
-    }
-    state.counters["draw_calls"] = window.GetRenderer().DrawCalls();
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+    if (auto window = bench::OpenOffscreenWindow(state, *b.world)) ScrollFrames(state, b, window.get());
 }
 BENCHMARK(BM_MapFrameDrawnWhileScrolling)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -12,6 +12,7 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
+#include "meta/canvas_points.h"
 #include "meta/cemetery_dialogs.h"
 #include "meta/store_items.h"
 
@@ -36,16 +37,6 @@ bool Seen(const Player& p, const std::string& tag) {
 bool Blocked() {
     Main* m = Main::main();
     return Dialogs::IsThereAnyVisible() || (m && m->IsUiBlocked());
-}
-
-// The centre of a UI piece in canvas units from the canvas's centre.
-Vec2 CanvasCentre(const GameObject* o) {
-    auto* r = o ? o->GetComponent<RectTransform>() : nullptr;
-    Canvas* c = r ? r->GetCanvas() : nullptr;
-    if (!r || !c) return {};
-    Rect rect = r->CanvasRect();
-    Vec2 size = c->Size();
-    return {rect.x + rect.w / 2 - size.x / 2, rect.y + rect.h / 2 - size.y / 2};
 }
 
 // "+N" diamonds rising from where the decoration stands and fading away.

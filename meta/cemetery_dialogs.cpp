@@ -7,6 +7,7 @@
 #include "app/play_profile.h"
 #include "engine/audio/sound.h"
 #include "engine/base/localization.h"
+#include "engine/gfx/richtext.h"
 
 namespace lh {
 
@@ -14,12 +15,6 @@ namespace {
 constexpr float kCharactersPerSecond = 35;
 constexpr const char* kVoiceGroup = "gamedialog";
 
-// Characters a player sees (code points), which the reveal counts.
-int VisibleLength(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 }  // namespace
 
 bool CemeteryDialog::IsOpen() const { return Object()->ActiveSelf() && !_finished; }
@@ -66,7 +61,7 @@ void CemeteryDialog::ShowNext() {
     }
     label->Text = text;
     label->MaxVisibleCharacters = 0;
-    int length = VisibleLength(text);
+    int length = CountVisibleCharacters(text);
     _typing = Tween::VisibleCharacters(label->Object(), length, length / kCharactersPerSecond)
                   .SetDelay(TypingDelay())
                   .SetEase(Ease::Linear)

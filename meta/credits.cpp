@@ -7,6 +7,7 @@
 #include "app/scene_flow.h"
 #include "app/scene_names.h"
 #include "engine/base/localization.h"
+#include "engine/gfx/richtext.h"
 #include "engine/scene/input.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -91,9 +92,7 @@ void Ending::Start() {
     }
     if (label) {
         label->MaxVisibleCharacters = 0;
-        int length = 0;
-        for (char c : label->Text) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        Tween::VisibleCharacters(label->Object(), length, 15).SetDelay(6).SetEase(Ease::Linear);
+        Tween::VisibleCharacters(label->Object(), CountVisibleCharacters(label->Text), 15).SetDelay(6).SetEase(Ease::Linear);
         Tween::Fade(label->Object(), 0, 1).SetDelay(25);
     }
     auto toCredits = [] {

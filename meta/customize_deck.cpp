@@ -12,6 +12,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/scene/input.h"
 #include "engine/scene/tween.h"
+#include "meta/canvas_points.h"
 #include "meta/card_collection.h"
 
 namespace lh {
@@ -34,23 +35,6 @@ bool Owns(const Player& p, int charNumber) {
     return std::find(found.begin(), found.end(), CharacterConfigName(charNumber)) != found.end();
 }
 
-Vec2 CanvasPointOf(const GameObject* o, Vec2 screen) {
-    auto* r = o ? o->GetComponent<RectTransform>() : nullptr;
-    Canvas* c = r ? r->GetCanvas() : nullptr;
-    if (!c) return screen;
-    Vec2 p = c->ScreenToCanvas(screen);
-    Vec2 size = c->Size();
-    return {p.x - size.x / 2, p.y - size.y / 2};
-}
-
-Vec2 CanvasCentreOf(const GameObject* o) {
-    auto* r = o ? o->GetComponent<RectTransform>() : nullptr;
-    Canvas* c = r ? r->GetCanvas() : nullptr;
-    if (!c) return {};
-    Rect rect = r->CanvasRect();
-    Vec2 size = c->Size();
-    return {rect.x + rect.w / 2 - size.x / 2, rect.y + rect.h / 2 - size.y / 2};
-}
 }  // namespace
 
 // ---- CardArtFace ----
@@ -120,8 +104,8 @@ bool CardChar::OnBeginDrag(PointerEvent& e) {
     if (Locked) return true;
     formCustomizeDeck* deck = formCustomizeDeck::Instance;
     Image* drag = deck ? deck->CharDragging.Get() : nullptr;
-    Vec2 here = CanvasCentreOf(Object());
-    dragOffset = here - CanvasPointOf(Object(), e.ScreenPosition);
+    Vec2 here = CanvasCentre(Object());
+    dragOffset = here - CanvasPoint(Object(), e.ScreenPosition);
     if (!CanDrag || !drag) return true;
     if (Image* c = Char.Get()) drag->Sprite = c->Sprite;
     drag->Transform()->SetAnchoredPosition(here);
@@ -141,7 +125,7 @@ bool CardChar::OnDrag(PointerEvent& e) {
     formCustomizeDeck* deck = formCustomizeDeck::Instance;
     Image* drag = deck ? deck->CharDragging.Get() : nullptr;
     if (!drag) return true;
-    drag->Transform()->SetAnchoredPosition(CanvasPointOf(Object(), e.ScreenPosition) + dragOffset);
+    drag->Transform()->SetAnchoredPosition(CanvasPoint(Object(), e.ScreenPosition) + dragOffset);
     CardArtMouseOver = deck->FaceAt(e.ScreenPosition);
     return true;
 }
