@@ -12,6 +12,7 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
+#include "engine/services/ads.h"
 #include "meta/canvas_points.h"
 #include "meta/cemetery_dialogs.h"
 #include "meta/store_items.h"
@@ -148,7 +149,7 @@ void Cemetery::OnEnable() {
     if (!p) return;
     // An advertisement every fourth visit; the desktop build shows none.
     if (++p->SaveData.NeedShowAd > 3) {
-        Debug::Log("Map visit " + std::to_string(p->SaveData.NeedShowAd) + ": an interstitial would show here");
+        if (Ads().AdsEnabled()) Ads().ShowInterstitial();
         p->SaveData.NeedShowAd = 0;
     }
 }

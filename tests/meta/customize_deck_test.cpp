@@ -7,6 +7,7 @@
 #include "core/card_board.h"
 #include "core/card_table_host.h"
 #include "engine/gfx/sprite.h"
+#include "engine/scene/input.h"
 #include "meta/card_collection.h"
 #include "support/map_fixture.h"
 
@@ -97,6 +98,35 @@ TEST_F(CustomizeDeckTest, ADropChangesTheFaceOfThatRankOkKeepsItAndTheTableDraws
     std::vector<std::string> kings = FacesOfRank(13);
     ASSERT_FALSE(kings.empty());
     for (const std::string& k : kings) EXPECT_EQ(k, "char_42");
+}
+
+// The pointer as a player moves it: down on a token, across, up over a face or over nothing.
+TEST_F(CustomizeDeckTest, DraggingATokenOntoAFacePlacesItAndDroppingElsewherePutsItBack) {
+    Profile().SaveData.CharacterFoundList.push_back("char_42");
+    OpenMap(2);
+    formCustomizeDeck& deck = OpenDeck();
+    auto drag = [&](GameObject* from, Vec2 to) {
+        Vec2 start = from->GetComponent<RectTransform>()->ScreenCenter();
+        Input::QueuePointerMove(start);
+        world->AdvanceFrames(1);
+        Input::QueuePointerButton(0, true);
+        world->AdvanceFrames(1);
+        for (int step = 1; step <= 10; ++step) {
+            Input::QueuePointerMove(start + (to - start) * (step / 10.0f));
+            world->AdvanceFrames(1);
+        }
+        Input::QueuePointerButton(0, false);
+        world->AdvanceFrames(1);
+    };
+    CardChar& token = *deck.Token(42);
+    // Beside the strip, left of every face.
+    drag(token.Object(), deck.Strip->Object()->GetComponent<RectTransform>()->ScreenCenter() + Vec2{-760, 0});
+    world->Advance(1.0f);
+    EXPECT_EQ(Profile().SaveData.CardCharConfig.Card13, 21) << "dropped on no face, nothing changes";
+    EXPECT_FALSE(deck.CharDragging->Object()->ActiveSelf()) << "the picture went back";
+    drag(token.Object(), deck.Face(13)->Object()->GetComponent<RectTransform>()->ScreenCenter());
+    EXPECT_EQ(Profile().SaveData.CardCharConfig.Card13, 42);
+    EXPECT_EQ(deck.Face(13)->CardCharGO->Sprite, "char_42");
 }
 
 TEST_F(CustomizeDeckTest, CancelPutsEveryRankBack) {
