@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <sstream>
+
 #include "app/save_data.h"
 #include "app/scene_flow.h"
 #include "engine/base/files.h"
 #include "engine/base/record_json.h"
+#include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "meta/card_collection.h"
 #include "meta/store_items.h"
@@ -32,6 +37,8 @@ TEST_F(CemeteryTest, EachStoryStepShowsAtItsProgressAndOnlyOnce) {
         // From level 10 on the guide to the level list comes first.
         {20, {"replaylevel", "dialog16"}},  {36, {"replaylevel", "dialog17"}},   {56, {"replaylevel", "dialog18"}},
     };
+    Debug::SetEchoToStderr(false);
+    Debug::ClearCaptured();
     for (const Case& c : cases) {
         SCOPED_TRACE("U = " + std::to_string(c.u));
         Profile().SaveData.PlayerDialog.Dialogs.clear();
@@ -45,6 +52,25 @@ TEST_F(CemeteryTest, EachStoryStepShowsAtItsProgressAndOnlyOnce) {
         EXPECT_EQ(OpenDialog(), "") << "nothing else at this progress";
         OpenMap(c.u);
         EXPECT_EQ(OpenDialog(), "") << "a dismissed step does not come back";
+    }
+    for (const LogLine& l : Debug::Captured())
+        EXPECT_NE(l.level, LogLevel::Error) << l.text << " (every line has its term)";
+}
+
+TEST_F(CemeteryTest, EveryDecorationHasItsTitleDescriptionAndPictures) {
+    // The names the art tool drew, from the atlas index the build wrote next to the program.
+    std::set<std::string> drawn;
+    const std::string index = std::filesystem::path(LH_BINARY_PATH).parent_path() / "share/lantern-hollow/atlas/atlas.txt";
+    std::istringstream lines(Files::ReadText(index).value_or(""));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#') drawn.insert(line.substr(0, line.find(' ')));
+    ASSERT_FALSE(drawn.empty()) << index;
+    for (const CemeteryItemInfo& info : CemeteryItemInfos()) {
+        SCOPED_TRACE(info.Name);
+        EXPECT_TRUE(Localization::Table().HasTerm(info.Name));
+        EXPECT_TRUE(Localization::Table().HasTerm(info.Name + "_desc"));
+        for (const std::string* picture : {&info.Item1, &info.Item2, &info.Item3, &info.SpriteStore})
+            EXPECT_TRUE(drawn.count(*picture)) << *picture;
     }
 }
 
