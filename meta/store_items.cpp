@@ -239,12 +239,18 @@ formBuyItem* BuildBuyItemDialog(GameObject* canvas) {
                 img->Sprite = "panel_night";
                 img->Sliced = true;
             }
-        if (Graphic* mark = t->Checkmark.Get()) {
-            if (auto* r = mark->Transform()) r->SetAnchoredPosition({110, -120});
-        }
+        if (Graphic* mark = t->Checkmark.Get())
+            if (auto* r = mark->Transform()) {
+                // A small tick in the chosen variant's corner, above its picture.
+                r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+                r->SetSize({72, 72});
+                r->SetAnchoredPosition({105, -115});
+                mark->Object()->SetParent(t->Object(), false);
+            }
         Image* picture = Ui::CreateImage(t->Object(), "Item" + std::to_string(i + 1), {0, 10}, {250, 260});
         picture->PreserveAspect = true;
         picture->RaycastTarget = false;
+        if (Graphic* mark = t->Checkmark.Get()) mark->Object()->SetAsLastSibling();
         *images[i] = picture;
         *toggles[i] = t;
     }
