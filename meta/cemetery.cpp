@@ -301,6 +301,8 @@ std::string Cemetery::OpenDialogTag() const {
 void Cemetery::RunStory(Player& p) {
     Handle<Cemetery> self(this);
     for (const StoryEntry& e : Story()) {
+        // A dialog already seen is passed over before its follow-ups are made, every frame.
+        if (*e.Tag && Seen(p, e.Tag)) continue;
         if (!e.When(p, *this)) continue;
         switch (e.Kind) {
         case Entry::Unlock: UnlockGroup(e.Group); break;
