@@ -12,6 +12,7 @@
 #include "engine/scene/input.h"
 #include "engine/scene/sequence.h"
 #include "engine/services/purchases.h"
+#include "meta/canvas_points.h"
 #include "meta/cemetery.h"
 
 namespace lh {
@@ -26,13 +27,29 @@ void SaveGame() {
     if (Main* m = Main::main()) m->Save();
 }
 
-// The decoration flies in from the dialog's variant picture: input held, the dialog fades, the
-// decoration grows from small and settles in its place, then every dialog closes.
+// The decoration flies in from the dialog's variant picture: input held, it leaves the map for the
+// front of the canvas where the picture lies, the dialog fades, it glides home and settles back into
+// the map, then every dialog closes.
 Task BuyAnimation(Handle<Dialog> dialog, Handle<Image> chosen, Handle<Image> shown) {
     if (Main* m = Main::main()) m->SetBlockedUITickCount(3.5f);
     GameObject* decoration = shown ? shown->Object()->Parent() : nullptr;
+    auto* rect = decoration ? decoration->GetComponent<RectTransform>() : nullptr;
+    Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
     ObjectRef deco = decoration ? decoration->Ref() : ObjectRef{};
-    if (decoration) {
+    ObjectRef home;
+    Vec3 homeLocal;
+    int homeIndex = 0;
+    Vec2 target;
+    if (decoration && canvas && decoration->Parent()) {
+        home = decoration->Parent()->Ref();
+        homeLocal = decoration->LocalPosition();
+        homeIndex = decoration->SiblingIndex();
+        target = CanvasCentre(decoration);
+        const Vec2 start = chosen ? CanvasCentre(chosen->Object()) : target;
+        Tween::Kill(decoration, true);
+        decoration->SetParent(canvas->Object(), false);
+        decoration->SetAsLastSibling();
+        rect->SetAnchoredPosition(start);
         decoration->SetLocalScale({0.3f, 0.3f, 1});
         Tween::Scale(decoration, 1.3f, 0.5f);
     }
@@ -40,13 +57,25 @@ Task BuyAnimation(Handle<Dialog> dialog, Handle<Image> chosen, Handle<Image> sho
     co_await WaitSeconds(0.5f);
     if (Dialog* d = dialog.Get()) Tween::Fade(d->Object(), 0, 0.5f);
     co_await WaitSeconds(1.0f);
-    if (GameObject* g = deco.Get()) Tween::Scale(g, 1.0f, 2.0f).SetEase(Ease::OutBack);
+    if (GameObject* g = deco.Get()) {
+        Tween::AnchorPos(g, target, 2.0f).SetEase(Ease::InOutSine);
+        Tween::Scale(g, 1.0f, 2.0f).SetEase(Ease::OutBack);
+    }
     if (Dialog* d = dialog.Get()) {
         d->Object()->SetActive(false);
         if (CanvasGroup* group = d->Group()) group->Alpha = 1;
     }
     Dialogs::CloseModals();
     co_await WaitSeconds(2.0f);
+    GameObject* g = deco.Get();
+    GameObject* parent = home.Get();
+    if (g && parent) {
+        Tween::Kill(g, true);
+        g->SetParent(parent, false);
+        g->SetSiblingIndex(homeIndex);
+        g->SetLocalPosition(homeLocal);
+        g->SetLocalScale({1, 1, 1});
+    }
 }
 }  // namespace
 

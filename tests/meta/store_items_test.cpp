@@ -65,8 +65,13 @@ TEST_F(StoreItemsTest, ExactGoldBuildsTheChosenVariantPaysTheRewardAndSaves) {
     EXPECT_TRUE(item.Item02->Object()->ActiveSelf());
     EXPECT_FALSE(item.Item01->Object()->ActiveSelf());
     EXPECT_TRUE(Main::main()->IsUiBlocked()) << "the buy animation holds the input";
+    GameObject* mapContent = Map().Map->Content->Object();
+    world->AdvanceFrames(2);
+    EXPECT_FALSE(item.Object()->IsChildOf(mapContent)) << "it flies in front of the dialog";
     world->Advance(4.0f);
     EXPECT_FALSE(Dialogs::IsThereAnyVisible());
+    EXPECT_EQ(item.Object()->Parent(), mapContent) << "and settles back into the map";
+    EXPECT_EQ(item.Object()->LocalScale().x, 1);
     PlayerSaveData saved = Saved();
     EXPECT_EQ(saved.StoreItemSave(candles.Name).BoughtItem, 2);
     EXPECT_EQ(saved.Gold, 0);
