@@ -16,6 +16,7 @@
 #include "engine/gfx/window.h"
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
+#include "offscreen_window.h"
 
 namespace lh {
 namespace {
@@ -49,16 +50,10 @@ void BuildTable(World& w) {
 
 void BM_DrawTableFrame(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     World world;
-    WindowOptions o;
-    o.Kind = Backend::Offscreen;
-    Window window(o);
-    if (!window.Open()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    window.GetRenderer().Attach(world);
+    auto offscreen = bench::OpenOffscreenWindow(state, world);
+    if (!offscreen) return;
+    Window& window = *offscreen;
     BuildTable(world);
     world.Advance(1.0f);  // particles in flight, textures and labels uploaded
     for (auto _ : state) {

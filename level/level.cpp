@@ -507,6 +507,11 @@ void Level::MoreGold() {
 void Level::Editor() { SceneFlow::Go(SceneNames::Editor); }
 
 void Level::Continue() {
+    // A won level goes back to the story map where the build has one, else straight on.
+    if (SceneFlow::Has(SceneNames::Cemetery) && !CardBoard::TestingFromEditor) {
+        Map();
+        return;
+    }
     if (Main* m = Controller()) m->Save();
     SceneFlow::Go(SceneNames::Level);
 }

@@ -22,6 +22,7 @@ std::vector<Recipe> AllRecipes() {
     AddEffectRecipes(out);
     AddUiRecipes(out);
     AddEditorRecipes(out);
+    AddMapRecipes(out);
     AddBackgroundRecipes(out);
     return out;
 }

@@ -52,6 +52,7 @@ std::vector<std::string> RequiredNames() {
     for (int i = 1; i <= PresetThumbnailCount; ++i) out.push_back((i <= 9 ? "0" : "") + std::to_string(i));
     for (const char* s : {"editor_band", "editor_warning", "editor_bar"}) out.emplace_back(s);
     out.emplace_back("storymap");
+    for (const std::string& deco : DecorationNames()) out.push_back(deco);
     for (const char* s : {"button_orange", "button_turquoise", "button_rose", "button_violet", "button_green",
                           "button_round", "panel", "panel_night", "panel_title"})
         out.emplace_back(s);

@@ -18,6 +18,9 @@ inline constexpr int CharacterCount = 100;
 inline constexpr int BackgroundCount = 10;
 // The editor's preset thumbnails "01" to "21".
 inline constexpr int PresetThumbnailCount = 21;
+// The story map's decorations, three variants each: "deco_<name>_1".."_3".
+inline constexpr int DecorationCount = 18;
+std::vector<std::string> DecorationNames();
 
 std::vector<std::string> RequiredNames();
 
