@@ -15,6 +15,7 @@
 #include "level/effects/effect_templates.h"
 #include "program/sandbox_scene.h"
 #include "program/widgets_scene.h"
+#include "services/game_services.h"
 
 namespace lh {
 void RegisterGame() {
@@ -33,6 +34,7 @@ void RegisterGame() {
     RegisterLevelDriverCommands();
     RegisterHelpDriverCommand();
     RegisterBoosterDriverCommands();
+    RegisterGameServices();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

@@ -18,6 +18,7 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "program/options.h"
+#include "services/game_services.h"
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
 #include "engine/gfx/text.h"
@@ -80,7 +81,7 @@ void RegisterScreenshotCommand() {
 int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
-    Main::Ensure(world);
+    StartGameServices(*Main::Ensure(world), {.LogServer = options.LogServer.value_or("")});
     world.Frame(0);
     if (options.Headless) {
         // Nothing is drawn, but picking follows the drawing order as it does on screen.

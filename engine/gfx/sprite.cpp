@@ -92,6 +92,18 @@ const SpriteFrame* Atlas::Find(std::string_view name) const {
     return &_frames[*it];
 }
 
+void Atlas::Add(SpriteFrame frame) {
+    for (SpriteFrame& f : _frames)
+        if (f.Name == frame.Name) {
+            f = std::move(frame);
+            return;
+        }
+    _frames.push_back(std::move(frame));
+    _sorted.push_back(_frames.size() - 1);
+    std::stable_sort(_sorted.begin(), _sorted.end(),
+                     [&](size_t a, size_t b) { return _frames[a].Name < _frames[b].Name; });
+}
+
 void Atlas::Clear() {
     _frames.clear();
     _sorted.clear();

@@ -40,6 +40,8 @@ public:
     // Parses atlas text; page and file names are resolved against dir.
     bool Parse(std::string_view text, const std::string& dir);
     const SpriteFrame* Find(std::string_view name) const;
+    // Adds a picture at run time (a downloaded one), replacing one of the same name.
+    void Add(SpriteFrame frame);
     const std::vector<SpriteFrame>& Frames() const { return _frames; }
     void Clear();
     bool Empty() const { return _frames.empty(); }
