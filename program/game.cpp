@@ -14,6 +14,7 @@
 #include "level/level_scene.h"
 #include "level/effects/effect_templates.h"
 #include "program/sandbox_scene.h"
+#include "program/services_driver_commands.h"
 #include "program/widgets_scene.h"
 #include "services/game_services.h"
 
@@ -35,6 +36,7 @@ void RegisterGame() {
     RegisterHelpDriverCommand();
     RegisterBoosterDriverCommands();
     RegisterGameServices();
+    RegisterServicesDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

@@ -52,6 +52,7 @@ void LogServer::Routes() {
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_max_count(100);
+    http.set_keep_alive_timeout(_settings.KeepAliveSeconds);
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (_limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
         Fail(res, 429, "too many requests");

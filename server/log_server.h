@@ -43,6 +43,8 @@ struct ServerSettings {
     std::size_t MaxRequestBytes = 16 * 1024;
     int SelectLimit = 10000;
     int Threads = 8;
+    // An idle kept-alive connection is closed after this; stopping waits for it as well.
+    int KeepAliveSeconds = 5;
 };
 
 class LogServer {

@@ -123,7 +123,8 @@ formInAppPurchase* formInAppPurchase::Open() {
             return nullptr;
         }
         World::Batch batch(canvas->GetWorld());
-        Templates::Instantiate(TemplateName, canvas);
+        // The dialog starts hidden, so its Awake comes only when it is first shown.
+        if (GameObject* o = Templates::Instantiate(TemplateName, canvas)) instance = o->GetComponent<formInAppPurchase>();
     }
     if (instance) instance->Show();
     return instance;

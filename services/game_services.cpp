@@ -56,6 +56,7 @@ void RegisterGameServices() {
 }
 
 void StartGameServices(Main& main, const GameServicesSettings& settings) {
+    MySqlLog::Instance().Forget();
     if (!settings.LogServer.empty() && MySqlLog::SetServer(settings.LogServer)) main.Config.LogLevelsInfo = true;
     GameObject* o = main.Object();
     World::Batch batch(o->GetWorld());

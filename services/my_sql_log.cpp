@@ -134,6 +134,13 @@ void MySqlLog::Update(float realSeconds) {
     if (!_queue.empty() || _loadedFrom != Files::DataDir()) Flush();
 }
 
+void MySqlLog::Forget() {
+    if (_inFlight) _inFlight->Abort();
+    _inFlight.reset();
+    _loadedFrom.clear();
+    _queue.clear();
+}
+
 void MySqlLog::LoadQueue() {
     const std::string& dir = Files::DataDir();
     if (_loadedFrom == dir) return;

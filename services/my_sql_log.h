@@ -47,6 +47,8 @@ public:
     // Real seconds since the last frame: retries after RetrySeconds.
     void Update(float realSeconds);
     std::size_t Pending();
+    // The queue file is read again at the next use (a new run of the game, another data folder).
+    void Forget();
     bool Sending() const { return _inFlight != nullptr; }
 
 private:

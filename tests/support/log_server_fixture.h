@@ -14,6 +14,7 @@ class RunningLogServer {
 public:
     explicit RunningLogServer(lhs::ServerSettings settings = {}, std::string dbPath = "") {
         settings.Port = 0;
+        settings.KeepAliveSeconds = 1;  // stopping waits for idle connections
         std::string error;
         _store = lhs::OpenSqliteStore(dbPath.empty() ? _dir / "logs.sqlite" : dbPath, error);
         if (!_store) return;
