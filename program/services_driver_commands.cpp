@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "engine/driver/driver.h"
+#include "engine/net/http.h"
 #include "engine/scene/world.h"
+#include "services/cross_promotion_data.h"
 #include "services/form_in_app_purchase.h"
 #include "services/form_logs.h"
 #include "services/my_sql_log.h"
@@ -16,13 +18,16 @@ namespace lh {
 
 void RegisterServicesDriverCommands() {
     using ojson = nlohmann::ordered_json;
-    // The only command that lets real time pass: replies come from another process.
+    // The only command that lets real time pass: replies come from another process. It waits for
+    // the queued reports and for every other web request on its way (the log viewer's, the
+    // cross-promotion update's).
     Driver::Register("uploads", {"wait"}, [](World& w, const nlohmann::json& a, ojson& out) {
         double wait = Driver::Number(a, "wait", 0, 60, 0);
         MySqlLog& log = MySqlLog::Instance();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
         log.Flush();
-        while ((log.Pending() > 0 || log.Sending()) && std::chrono::steady_clock::now() < deadline) {
+        while ((log.Pending() > 0 || log.Sending() || Http::PendingCount() > 0 ||
+                CrossPromotion::UpdatesRunning() > 0) && std::chrono::steady_clock::now() < deadline) {
             w.Frame(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (!log.Sending()) log.Flush();

@@ -82,7 +82,19 @@ std::string ListInUse() {
     return "";
 }
 
+namespace {
+int g_running = 0;
+// Counts an update from its start to wherever it ends.
+struct Running {
+    Running() { ++g_running; }
+    ~Running() { --g_running; }
+};
+}  // namespace
+
+int UpdatesRunning() { return g_running; }
+
 Task Update(std::string updateUrl) {
+    Running running;
     if (updateUrl.empty()) updateUrl = Settings::GetString(UrlKey);
     co_await WaitSeconds(1);
     if (updateUrl.empty()) {

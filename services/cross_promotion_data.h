@@ -58,6 +58,8 @@ bool IsPng(std::string_view bytes, int* width = nullptr, int* height = nullptr);
 std::string ListInUse();
 // The server's address ends in "/crosspromotion/"; empty: the setting.
 Task Update(std::string updateUrl = "");
+// Updates on their way (the driver waits for them).
+int UpdatesRunning();
 }  // namespace CrossPromotion
 
 }  // namespace lh

@@ -210,7 +210,7 @@ ShopItem* AddTile(GameObject* parent, formInAppPurchase* shop, const std::string
     art->PreserveAspect = true;
     art->RaycastTarget = false;
     item->LabelDiamondsReward =
-        Ui::CreateText(o, "Diamonds", "", {0, -70}, {280, 60}, DialogText::Body.Sized(40));
+        Ui::CreateText(o, "Diamonds", "", {0, -70}, {280, 60}, DialogText::Title.Sized(40));
     Button* buy = Ui::CreateButton(o, "btBuy", "", {0, -160}, {240, 90}, "button_green");
     buy->OnClick.AddPersistentListener(Bind(item, &ShopItem::Buy));
     if (TextLabel* l = buy->Object()->FindChild("Label")->GetComponent<TextLabel>()) {

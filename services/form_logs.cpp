@@ -1,5 +1,7 @@
 #include "services/form_logs.h"
 
+#include <cstring>
+
 #include "app/main_controller.h"
 #include "core/card_board.h"
 #include "engine/base/log.h"
@@ -24,6 +26,17 @@ HttpRequestPtr Ask(const HttpFields& fields) {
     std::string endpoint = MySqlLog::Endpoint();
     if (endpoint.empty()) return nullptr;
     return Http::PostForm(endpoint, fields);
+}
+
+// The table's spacing tags were chosen for a text engine whose em is far smaller than this one's
+// (the font size): scaled here, the columns fit the viewer and line up under its header.
+std::string FitToViewer(std::string text) {
+    const std::pair<const char*, const char*> swaps[] = {
+        {"<size=14><mspace=2.2em>", "<size=24><mspace=0.62em>"}, {"<mspace=2.5em>", "<mspace=0.62em>"}};
+    for (const auto& [from, to] : swaps)
+        for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += std::strlen(to))
+            text.replace(at, std::strlen(from), to);
+    return text;
 }
 
 std::string Failure(const HttpRequestPtr& request) {
@@ -66,7 +79,7 @@ Task formLogs::ReadLevel(int level) {
     if (_request && _request->Reply().Ok()) {
         if (!Decode(_request->Reply().Body)) co_return;
         CurrentLogCSV = GameLogs.ToCSV();
-        if (TextLabel* l = labelLogs.Get()) l->Text = GameLogs.ToText();
+        if (TextLabel* l = labelLogs.Get()) l->Text = FitToViewer(GameLogs.ToText());
     } else if (TextLabel* l = labelLogs.Get()) {
         l->Text = Failure(_request);
     }
@@ -162,16 +175,18 @@ GameObject* BuildLogs(World&, GameObject* parent) {
     Image* sheet = Ui::CreateImage(values->Object(), "Sheet", {0, 0}, {1560, 680}, "logs_sheet");
     sheet->Sliced = true;
     sheet->RaycastTarget = false;
-    TextLabel* header = Ui::CreateText(
-        values->Object(), "Header",
-        "<mspace=0.62em>Version   User             Time      Table     Deck      Pile      Stars     Boosters",
-        {0, 300}, {1500, 50}, LabelStyle{.FontSize = 26, .Color = Color::Hex(0xF7E3B0FF), .Alignment = TextAlign::Left});
+    // The header is laid out with the table's own tags, so the columns line up.
+    std::string columns = "<size=14><mspace=2.2em>" + GameLogs::FormatString("Version", 8) +
+                          "</size><mspace=2.5em><size=14><mspace=2.2em>" + GameLogs::FormatString("User", 15) +
+                          "</size><mspace=2.5em>" + GameLogs::FormatString("Time", 10);
+    for (const char* name : {"Table", "Deck", "Pile", "Stars", "Boosters"}) columns += GameLogs::FormatString(name, 10);
+    TextLabel* header = Ui::CreateText(values->Object(), "Header", FitToViewer(columns), {0, 300}, {1500, 50},
+                                       LabelStyle{.FontSize = 26, .Color = Color::Hex(0xF7E3B0FF), .Alignment = TextAlign::Left});
+    header->Wrap = false;
     header->RaycastTarget = false;
-    ScrollRect* scroll = Ui::CreateScrollView(values->Object(), "Scroll", {0, -30}, {1500, 590}, {1500, 2400},
-                                              false, true);
-    GameObject* content = scroll->Content->Object();
-    TextLabel* table = Ui::CreateText(content, "labelLogs", "", {750, -1200}, {1500, 2400},
+    TextLabel* table = Ui::CreateText(values->Object(), "labelLogs", "", {0, -30}, {1500, 590},
                                       LabelStyle{.FontSize = 26, .Color = Color::White(), .Alignment = TextAlign::TopLeft});
+    table->Wrap = false;
     logs->labelLogs = table;
 
     RectTransform* loading = Ui::CreateRect(f.panel, "LogLoading", {0, 30}, {1500, 400});

@@ -21,6 +21,7 @@ std::vector<Recipe> AllRecipes() {
     AddItemRecipes(out);
     AddEffectRecipes(out);
     AddUiRecipes(out);
+    AddServicesRecipes(out);
     AddBackgroundRecipes(out);
     return out;
 }

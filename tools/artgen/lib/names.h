@@ -17,6 +17,8 @@ std::string CharacterName(int number);
 inline constexpr int CharacterCount = 100;
 inline constexpr int BackgroundCount = 10;
 
+// The pictures of the online screens (shop, rate prompt, cross-promotion, log viewer).
+std::vector<std::string> ServicesArtNames();
 std::vector<std::string> RequiredNames();
 
 }  // namespace lh::art
