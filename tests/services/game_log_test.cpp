@@ -49,7 +49,7 @@ TEST(GameLogs, OnlyBetIsTakenOutOfTheVersionAndLongNamesAreCutOnlyInTheRichTable
     ASSERT_EQ(csv.rfind(header, 0), 0u);
     std::string row = csv.substr(header.size());
     EXPECT_EQ(row.rfind("2026-12-23 10:00:00\t1.2a\tABCDEFGHIJKLMNOPQRST\t", 0), 0u) << row;
-    EXPECT_EQ(row.substr(row.size() - 12), "\t0\t4\t0\t3\t0\n") << row;
+    EXPECT_EQ(row.substr(row.size() - 11), "\t0\t4\t0\t3\t0\n") << row;
     EXPECT_EQ(row.find("  "), std::string::npos) << "the time is trimmed in the tab-separated table";
 
     std::string all = logs.AllLevelsToCSV();
