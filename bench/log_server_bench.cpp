@@ -32,7 +32,7 @@ struct Serving {
     explicit Serving(std::unique_ptr<lhs::ReportStore> s) : store(std::move(s)) {
         if (!store) return;
         server = std::make_unique<lhs::LogServer>(
-            *store, lhs::ServerSettings{.Port = 0, .RatePerSecond = 0, .Threads = 16, .KeepAliveSeconds = 1});
+            *store, lhs::ServerSettings{.Port = 0, .RatePerSecond = 0, .Threads = 32, .KeepAliveSeconds = 1});
         if (server->Bind() > 0) thread = std::thread([this] { server->Run(); });
     }
     ~Serving() {
@@ -50,7 +50,8 @@ void SaveFromFiftyClients(benchmark::State& state, Serving& serving) {
         for (int c = 0; c < Clients; ++c)
             clients.emplace_back([&] {
                 httplib::Client client("127.0.0.1", serving.Port());
-                client.set_keep_alive(true);
+                // A game sends one report per connection; kept-alive clients would each hold a worker.
+                client.set_keep_alive(false);
                 for (int i = 0; i < ReportsPerClient; ++i) {
                     auto r = client.Post("/lanternhollow/log.php", Form, "application/x-www-form-urlencoded");
                     if (!r || r->body != "0") ++failed;

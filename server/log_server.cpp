@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 
 namespace lhs {
@@ -48,6 +50,13 @@ void LogServer::Routes() {
     httplib::Server& http = *_http;
     const int threads = std::max(1, _settings.Threads);
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // The library listens with a backlog of 5, which turns a burst of players away; the socket is
+    // remembered here so that Bind can listen on it again with a longer queue.
+    http.set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        _socket = sock;
+    });
     http.set_payload_max_length(_settings.MaxRequestBytes);
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
@@ -100,6 +109,7 @@ int LogServer::Bind() {
     } else {
         _port = _http->bind_to_port(_settings.Host, _settings.Port) ? _settings.Port : -1;
     }
+    if (_port > 0 && _socket >= 0) ::listen(_socket, 1024);
     return _port;
 }
 

@@ -42,9 +42,9 @@ struct ServerSettings {
     double RatePerSecond = 50;
     std::size_t MaxRequestBytes = 16 * 1024;
     int SelectLimit = 10000;
-    int Threads = 8;
+    int Threads = 32;
     // An idle kept-alive connection is closed after this; stopping waits for it as well.
-    int KeepAliveSeconds = 5;
+    int KeepAliveSeconds = 2;
 };
 
 class LogServer {
@@ -65,6 +65,7 @@ private:
     RateLimiter _limiter;
     std::unique_ptr<httplib::Server> _http;
     int _port = -1;
+    int _socket = -1;
 };
 
 }  // namespace lhs

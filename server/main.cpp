@@ -20,7 +20,7 @@ const char* Usage =
     "  --rate-limit N        requests per second per address, bursts of 2N (default 50; 0: no limit)\n"
     "  --max-request-bytes N largest request body accepted (default 16384)\n"
     "  --select-limit N      most reports one select answers with (default 10000)\n"
-    "  --threads N           worker threads (default 8)\n"
+    "  --threads N           worker threads (default 32)\n"
     "The connection string may also come from the environment variable LH_SERVER_POSTGRES, which\n"
     "keeps a password off the command line.\n";
 
