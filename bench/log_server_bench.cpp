@@ -124,8 +124,10 @@ void BM_SelectOfAMillion_Postgres(benchmark::State& state) {
     try {
         pqxx::connection c(cluster.Connection());
         pqxx::work w(c);
-        w.exec(std::string(FillSql) + "SELECT 4, '0.1', '2026-12-23 10:00:00', 'Bench', x % 100, '0', x % 300, 0, 4, "
-                                      "30, 2, 1 FROM generate_series(1, " + std::to_string(StoredReports) + ") x");
+        w.exec(std::string(FillSql) +
+               "SELECT 4, '0.1', '2026-12-23 10:00:00', 'Bench', x % 100, '0', x % 300, 0, 4, "
+               "30, 2, 1 FROM generate_series(1, " +
+               std::to_string(StoredReports) + ") x");
         w.exec("ANALYZE gamelogs");
         w.commit();
     } catch (const std::exception& e) {

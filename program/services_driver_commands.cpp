@@ -26,8 +26,9 @@ void RegisterServicesDriverCommands() {
         MySqlLog& log = MySqlLog::Instance();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
         log.Flush();
-        while ((log.Pending() > 0 || log.Sending() || Http::PendingCount() > 0 ||
-                CrossPromotion::UpdatesRunning() > 0) && std::chrono::steady_clock::now() < deadline) {
+        while (
+            (log.Pending() > 0 || log.Sending() || Http::PendingCount() > 0 || CrossPromotion::UpdatesRunning() > 0) &&
+            std::chrono::steady_clock::now() < deadline) {
             w.Frame(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (!log.Sending()) log.Flush();

@@ -39,12 +39,16 @@ void Fail(httplib::Response& res, int status, const std::string& why) {
 }  // namespace
 
 LogServer::LogServer(ReportStore& store, ServerSettings settings)
-    : _store(store), _settings(std::move(settings)), _limiter(_settings.RatePerSecond),
+    : _store(store),
+      _settings(std::move(settings)),
+      _limiter(_settings.RatePerSecond),
       _http(std::make_unique<httplib::Server>()) {
     Routes();
 }
 
-LogServer::~LogServer() { Stop(); }
+LogServer::~LogServer() {
+    Stop();
+}
 
 void LogServer::Routes() {
     httplib::Server& http = *_http;
@@ -67,14 +71,12 @@ void LogServer::Routes() {
         Fail(res, 429, "too many requests");
         return httplib::Server::HandlerResponse::Handled;
     });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Fail(res, 500, "internal error");
-    });
+    http.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) { Fail(res, 500, "internal error"); });
     if (!_settings.CrossPromotionDir.empty()) http.set_mount_point("/crosspromotion", _settings.CrossPromotionDir);
 
-    http.Get("/lanternhollow/log.php", [](const httplib::Request&, httplib::Response& res) {
-        Fail(res, 405, "use POST with a form");
-    });
+    http.Get("/lanternhollow/log.php",
+             [](const httplib::Request&, httplib::Response& res) { Fail(res, 405, "use POST with a form"); });
     http.Post("/lanternhollow/log.php", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string type = req.get_header_value("Content-Type");
         if (type.rfind("application/x-www-form-urlencoded", 0) != 0) return Fail(res, 415, "expected a form");
@@ -113,7 +115,9 @@ int LogServer::Bind() {
     return _port;
 }
 
-bool LogServer::Run() { return _port > 0 && _http->listen_after_bind(); }
+bool LogServer::Run() {
+    return _port > 0 && _http->listen_after_bind();
+}
 
 void LogServer::Stop() {
     if (_http) _http->stop();

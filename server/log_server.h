@@ -37,7 +37,7 @@ private:
 
 struct ServerSettings {
     std::string Host = "127.0.0.1";
-    int Port = 8080;  // 0 picks a free one
+    int Port = 8080;                // 0 picks a free one
     std::string CrossPromotionDir;  // "" serves none
     double RatePerSecond = 50;
     std::size_t MaxRequestBytes = 16 * 1024;

@@ -51,17 +51,29 @@ int main(int argc, char** argv) {
         }
         const char* v = argv[++i];
         long n = 0;
+        auto number = [&](long lo, long hi) { return Number(v, lo, hi, n); };
         bool ok = true;
-        if (a == "--port") ok = Number(v, 0, 65535, n), settings.Port = static_cast<int>(n);
-        else if (a == "--host") settings.Host = v;
-        else if (a == "--db") db = v;
-        else if (a == "--postgres") postgres = v;
-        else if (a == "--crosspromotion") settings.CrossPromotionDir = v;
-        else if (a == "--rate-limit") ok = Number(v, 0, 1000000, n), settings.RatePerSecond = static_cast<double>(n);
-        else if (a == "--max-request-bytes") ok = Number(v, 256, 16 << 20, n), settings.MaxRequestBytes = n;
-        else if (a == "--select-limit") ok = Number(v, 1, 10000000, n), settings.SelectLimit = static_cast<int>(n);
-        else if (a == "--threads") ok = Number(v, 1, 256, n), settings.Threads = static_cast<int>(n);
-        else ok = false;
+        if (a == "--port" && (ok = number(0, 65535))) {
+            settings.Port = static_cast<int>(n);
+        } else if (a == "--rate-limit" && (ok = number(0, 1000000))) {
+            settings.RatePerSecond = static_cast<double>(n);
+        } else if (a == "--max-request-bytes" && (ok = number(256, 16 << 20))) {
+            settings.MaxRequestBytes = static_cast<std::size_t>(n);
+        } else if (a == "--select-limit" && (ok = number(1, 10000000))) {
+            settings.SelectLimit = static_cast<int>(n);
+        } else if (a == "--threads" && (ok = number(1, 256))) {
+            settings.Threads = static_cast<int>(n);
+        } else if (a == "--host") {
+            settings.Host = v;
+        } else if (a == "--db") {
+            db = v;
+        } else if (a == "--postgres") {
+            postgres = v;
+        } else if (a == "--crosspromotion") {
+            settings.CrossPromotionDir = v;
+        } else if (ok) {
+            ok = false;  // an unknown option
+        }
         if (!ok) {
             std::fprintf(stderr, "lantern-hollow-server: bad option %s %s\n%s", a.c_str(), v, Usage);
             return 2;
@@ -69,8 +81,8 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto store = postgres.empty() ? lhs::OpenSqliteStore(db, error)
-                                  : lhs::OpenPostgresStore(postgres, settings.Threads, error);
+    auto store =
+        postgres.empty() ? lhs::OpenSqliteStore(db, error) : lhs::OpenPostgresStore(postgres, settings.Threads, error);
     if (!store) {
         std::fprintf(stderr, "lantern-hollow-server: %s\n", error.c_str());
         return 1;

@@ -7,27 +7,6 @@
 namespace lhs {
 
 namespace {
-constexpr const char* Schema =
-    "CREATE TABLE IF NOT EXISTS gamelogs ("
-    " code BIGSERIAL PRIMARY KEY,"
-    " game INTEGER NOT NULL,"
-    " gameversion TEXT NOT NULL,"
-    " datetime TEXT NOT NULL,"
-    " username TEXT NOT NULL,"
-    " level INTEGER NOT NULL,"
-    " levelfilename TEXT NOT NULL,"
-    " time INTEGER NOT NULL,"
-    " cardsontable INTEGER NOT NULL,"
-    " cardsondeck INTEGER NOT NULL,"
-    " cardsondeckvirado INTEGER NOT NULL,"
-    " stars INTEGER NOT NULL,"
-    " usedboosters INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS gamelogs_game_level ON gamelogs (game, level, code);";
-
-constexpr const char* Columns =
-    "code, game, gameversion, datetime, username, level, levelfilename, time, cardsontable, cardsondeck,"
-    " cardsondeckvirado, stars, usedboosters";
-
 // One connection per thread at a time; the server's threads share a few.
 class PostgresStore : public ReportStore {
 public:
@@ -37,7 +16,7 @@ public:
                 auto c = std::make_unique<pqxx::connection>(connection);
                 if (i == 0) {
                     pqxx::work w(*c);
-                    w.exec(Schema);
+                    w.exec(SchemaSql("BIGSERIAL PRIMARY KEY"));
                     w.commit();
                 }
                 c->prepare("insert",
@@ -45,11 +24,12 @@ public:
                            " cardsontable, cardsondeck, cardsondeckvirado, stars, usedboosters) VALUES ($1, $2,"
                            " to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), $3, $4, $5, $6, $7, $8, $9,"
                            " $10, $11)");
-                c->prepare("level", std::string("SELECT * FROM (SELECT ") + Columns +
+                c->prepare("level", std::string("SELECT * FROM (SELECT ") + ColumnList +
                                         " FROM gamelogs WHERE game = $1 AND level = $2 ORDER BY code DESC LIMIT $3)"
                                         " newest ORDER BY code");
-                c->prepare("all", std::string("SELECT * FROM (SELECT ") + Columns +
-                                      " FROM gamelogs WHERE game = $1 ORDER BY code DESC LIMIT $2) newest ORDER BY code");
+                c->prepare("all",
+                           std::string("SELECT * FROM (SELECT ") + ColumnList +
+                               " FROM gamelogs WHERE game = $1 ORDER BY code DESC LIMIT $2) newest ORDER BY code");
                 _free.push_back(std::move(c));
             }
         } catch (const std::exception& e) {
@@ -77,7 +57,8 @@ public:
         Lease lease(*this);
         try {
             pqxx::read_transaction w(*lease.c);
-            pqxx::result rows = level ? w.exec_prepared("level", game, *level, limit) : w.exec_prepared("all", game, limit);
+            pqxx::result rows =
+                level ? w.exec_prepared("level", game, *level, limit) : w.exec_prepared("all", game, limit);
             std::vector<Report> out;
             out.reserve(rows.size());
             for (const auto& row : rows) {
@@ -89,7 +70,8 @@ public:
                 r.username = row[4].as<std::string>();
                 r.level = row[5].as<int>();
                 r.levelfilename = row[6].as<std::string>();
-                int* ints[] = {&r.time, &r.cardsontable, &r.cardsondeck, &r.cardsondeckvirado, &r.stars, &r.usedboosters};
+                int* ints[] = {&r.time,  &r.cardsontable, &r.cardsondeck, &r.cardsondeckvirado,
+                               &r.stars, &r.usedboosters};
                 for (int i = 0; i < 6; ++i) *ints[i] = row[7 + i].as<int>();
                 out.push_back(std::move(r));
             }

@@ -61,7 +61,8 @@ FormFields ParseForm(std::string_view body) {
     size_t start = 0;
     while (start <= body.size() && !body.empty()) {
         size_t amp = body.find('&', start);
-        std::string_view pair = body.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+        std::string_view pair =
+            body.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
         if (!pair.empty()) {
             size_t eq = pair.find('=');
             std::string name, value;

@@ -20,6 +20,14 @@ public:
     virtual std::string Error() const = 0;
 };
 
+// The table both stores keep; `codeColumn` is how each database numbers rows by itself. The index
+// answers "select" (one level of one game, newest first) without a scan.
+std::string SchemaSql(const std::string& codeColumn);
+// Every column in the order the stores read them back.
+inline constexpr const char* ColumnList =
+    "code, game, gameversion, datetime, username, level, levelfilename, time, cardsontable, cardsondeck,"
+    " cardsondeckvirado, stars, usedboosters";
+
 // "logs.sqlite": one file, made with its table and index when missing. nullptr and a message
 // on failure.
 std::unique_ptr<ReportStore> OpenSqliteStore(const std::string& path, std::string& error);

@@ -7,36 +7,15 @@
 namespace lhs {
 
 namespace {
-constexpr const char* Schema =
-    "CREATE TABLE IF NOT EXISTS gamelogs ("
-    " code INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " game INTEGER NOT NULL,"
-    " gameversion TEXT NOT NULL,"
-    " datetime TEXT NOT NULL,"
-    " username TEXT NOT NULL,"
-    " level INTEGER NOT NULL,"
-    " levelfilename TEXT NOT NULL,"
-    " time INTEGER NOT NULL,"
-    " cardsontable INTEGER NOT NULL,"
-    " cardsondeck INTEGER NOT NULL,"
-    " cardsondeckvirado INTEGER NOT NULL,"
-    " stars INTEGER NOT NULL,"
-    " usedboosters INTEGER NOT NULL);"
-    // "select" reads one level of one game, newest first: this index answers it without a scan.
-    "CREATE INDEX IF NOT EXISTS gamelogs_game_level ON gamelogs (game, level, code);";
-
 constexpr const char* InsertSql =
     "INSERT INTO gamelogs (game, gameversion, datetime, username, level, levelfilename, time, cardsontable,"
     " cardsondeck, cardsondeckvirado, stars, usedboosters)"
     " VALUES (?1, ?2, strftime('%Y-%m-%d %H:%M:%S', 'now'), ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
-constexpr const char* SelectColumns =
-    "SELECT code, game, gameversion, datetime, username, level, levelfilename, time, cardsontable, cardsondeck,"
-    " cardsondeckvirado, stars, usedboosters FROM gamelogs ";
+const std::string SelectColumns = std::string("SELECT ") + ColumnList + " FROM gamelogs ";
 const std::string SelectLevelSql =
-    std::string("SELECT * FROM (") + SelectColumns +
-    "WHERE game = ?1 AND level = ?2 ORDER BY code DESC LIMIT ?3) ORDER BY code";
+    "SELECT * FROM (" + SelectColumns + "WHERE game = ?1 AND level = ?2 ORDER BY code DESC LIMIT ?3) ORDER BY code";
 const std::string SelectAllSql =
-    std::string("SELECT * FROM (") + SelectColumns + "WHERE game = ?1 ORDER BY code DESC LIMIT ?2) ORDER BY code";
+    "SELECT * FROM (" + SelectColumns + "WHERE game = ?1 ORDER BY code DESC LIMIT ?2) ORDER BY code";
 
 std::string Text(sqlite3_stmt* s, int column) {
     const unsigned char* t = sqlite3_column_text(s, column);
@@ -59,7 +38,8 @@ public:
         sqlite3_busy_timeout(_db, 5000);
         // WAL lets readers go on while a report is written; NORMAL sync is safe with WAL.
         char* message = nullptr;
-        std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") + Schema;
+        std::string setup =
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;" + SchemaSql("INTEGER PRIMARY KEY AUTOINCREMENT");
         if (sqlite3_exec(_db, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
             error = std::string("cannot prepare ") + path + ": " + (message ? message : "?");
             sqlite3_free(message);

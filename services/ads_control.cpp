@@ -11,8 +11,12 @@ namespace {
 AdsControl* g_current = nullptr;
 }
 
-AdsControl* AdsControl::Current() { return g_current; }
-void AdsControl::SetCurrent(AdsControl* ads) { g_current = ads; }
+AdsControl* AdsControl::Current() {
+    return g_current;
+}
+void AdsControl::SetCurrent(AdsControl* ads) {
+    g_current = ads;
+}
 
 AdsControl::AdsControl() {
     Ads().Initialize([this](bool ok, const std::string& message) {
@@ -39,13 +43,14 @@ void AdsControl::ShowRewardedAd(std::function<void()> rewardedAction, std::funct
     auto reward = RewardedAction;
     auto failed = FailedRewardedAction;
     Ads().ShowRewardedVideo({.OnLoaded = [] { Debug::Log("onAdsLoad"); },
-                             .OnCompleted = [reward, failed](bool rewarded) {
-                                 if (rewarded) {
-                                     if (reward) reward();
-                                 } else if (failed) {
-                                     failed();
-                                 }
-                             }});
+                             .OnCompleted =
+                                 [reward, failed](bool rewarded) {
+                                     if (rewarded) {
+                                         if (reward) reward();
+                                     } else if (failed) {
+                                         failed();
+                                     }
+                                 }});
 }
 
 void AdsControl::Update() {

@@ -36,9 +36,13 @@ void LeaveForMenu() {
 
 // ---- the screen ----
 
-void crosspromotion::Awake() { instance = this; }
+void crosspromotion::Awake() {
+    instance = this;
+}
 
-void crosspromotion::Start() { UpdateCrossPromotion(); }
+void crosspromotion::Start() {
+    UpdateCrossPromotion();
+}
 
 void crosspromotion::OnDisable() {
     if (instance == this) instance = nullptr;
@@ -52,7 +56,9 @@ void crosspromotion::Update() {
     }
 }
 
-void crosspromotion::UpdateCrossPromotion() { GameServices::RunOnController(CrossPromotion::Update(UpdateUrl)); }
+void crosspromotion::UpdateCrossPromotion() {
+    GameServices::RunOnController(CrossPromotion::Update(UpdateUrl));
+}
 
 void crosspromotion::SendEmail() {
     Sound::Play("sfx-click");
@@ -122,7 +128,8 @@ bool crosspromotion_games::LoadGames(const std::string& gamesList) {
 
 void crosspromotion_games::CreateGameListAvatars() {
     std::vector<cross_game> list = Games.Games;
-    for (size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[static_cast<size_t>(Random::Range(0, static_cast<int>(i)))]);
+    for (size_t i = list.size(); i > 1; --i)
+        std::swap(list[i - 1], list[static_cast<size_t>(Random::Range(0, static_cast<int>(i)))]);
     const Publisher edition = Edition();
     std::erase_if(list, [&](const cross_game& g) { return !g.HavePlatform(edition); });
     std::stable_partition(list.begin(), list.end(), [](const cross_game& g) { return g.New; });
@@ -318,10 +325,13 @@ void BuildScene(World& world) {
     auto add = [&](const char* name, const char* term, Vec2 at, const char* sprite, std::function<void()> action) {
         return AddDialogButton(g, name, term, at, sprite, std::move(action));
     };
-    games->btPlayFree = add("btPlayFree", "playfree", {0, -380}, "button_green", Bind(games, &crosspromotion_games::PlayItFree));
-    games->btMoreInfo = add("btMoreInfo", "moreinfo", {0, -380}, "button_orange", Bind(games, &crosspromotion_games::PlayItFree));
+    games->btPlayFree =
+        add("btPlayFree", "playfree", {0, -380}, "button_green", Bind(games, &crosspromotion_games::PlayItFree));
+    games->btMoreInfo =
+        add("btMoreInfo", "moreinfo", {0, -380}, "button_orange", Bind(games, &crosspromotion_games::PlayItFree));
     games->btPlayNow = add("btPlayNow", "playnow", {0, -380}, "button_green", Bind(screen, &crosspromotion::Close));
-    for (Button* b : {games->btPlayFree.Get(), games->btMoreInfo.Get(), games->btPlayNow.Get()}) b->Object()->SetActive(false);
+    for (Button* b : {games->btPlayFree.Get(), games->btMoreInfo.Get(), games->btPlayNow.Get()})
+        b->Object()->SetActive(false);
     Button* left = Ui::CreateButton(g, "btLeft", "<", {-640, 150}, {90, 90}, "button_round");
     left->OnClick.AddPersistentListener(Bind(games, &crosspromotion_games::Left));
     Button* right = Ui::CreateButton(g, "btRight", ">", {640, 150}, {90, 90}, "button_round");
@@ -330,7 +340,9 @@ void BuildScene(World& world) {
     add("btFacebook", "facebook", {560, -380}, "button_violet", Bind(screen, &crosspromotion::Facebook));
     Button* close = Ui::CreateButton(g, "btClose", "X", {790, 470}, {84, 84}, "button_round");
     close->OnClick.AddPersistentListener(Bind(screen, &crosspromotion::Close));
-    add("btTwitter", "twitter", {560, -280}, "button_turquoise", Bind(screen, &crosspromotion::Twitter))->Object()->SetActive(false);
+    add("btTwitter", "twitter", {560, -280}, "button_turquoise", Bind(screen, &crosspromotion::Twitter))
+        ->Object()
+        ->SetActive(false);
 }
 }  // namespace
 

@@ -43,9 +43,13 @@ bool cross_game::HavePlatform(Publisher publisher) const {
 
 namespace CrossPromotion {
 
-std::string CacheDir() { return Files::Join(Files::DataDir(), "crosspromotion"); }
+std::string CacheDir() {
+    return Files::Join(Files::DataDir(), "crosspromotion");
+}
 
-std::string PackagedDir() { return Files::Join(Files::ResourceDir(), "crosspromotion"); }
+std::string PackagedDir() {
+    return Files::Join(Files::ResourceDir(), "crosspromotion");
+}
 
 bool SafeStem(std::string_view stem) {
     if (stem.empty() || stem.size() > 100 || stem.front() == '.' || stem.back() == '.') return false;
@@ -91,7 +95,9 @@ struct Running {
 };
 }  // namespace
 
-int UpdatesRunning() { return g_running; }
+int UpdatesRunning() {
+    return g_running;
+}
 
 Task Update(std::string updateUrl) {
     Running running;

@@ -15,7 +15,9 @@ namespace lh {
 formInAppPurchase* formInAppPurchase::instance = nullptr;
 
 namespace {
-std::string DiamondText(int count) { return "<sprite=2>" + std::to_string(count); }
+std::string DiamondText(int count) {
+    return "<sprite=2>" + std::to_string(count);
+}
 
 int CurrentDiamonds() {
     Main* m = Main::main();
@@ -124,7 +126,8 @@ formInAppPurchase* formInAppPurchase::Open() {
         }
         World::Batch batch(canvas->GetWorld());
         // The dialog starts hidden, so its Awake comes only when it is first shown.
-        if (GameObject* o = Templates::Instantiate(TemplateName, canvas)) instance = o->GetComponent<formInAppPurchase>();
+        if (GameObject* o = Templates::Instantiate(TemplateName, canvas))
+            instance = o->GetComponent<formInAppPurchase>();
     }
     if (instance) instance->Show();
     return instance;
@@ -144,7 +147,9 @@ void formInAppPurchase::ShowPleaseWait(bool show) {
     if (GameObject* o = PleaseWait.Get()) o->SetActive(show);
 }
 
-void formInAppPurchase::DiamondBought(int qtde, Vec3 pos) { StartSequence(DiamondSequence(qtde, pos)); }
+void formInAppPurchase::DiamondBought(int qtde, Vec3 pos) {
+    StartSequence(DiamondSequence(qtde, pos));
+}
 
 Task formInAppPurchase::DiamondSequence(int qtde, Vec3 pos) {
     _crediting = true;
@@ -209,8 +214,7 @@ ShopItem* AddTile(GameObject* parent, formInAppPurchase* shop, const std::string
     Image* art = Ui::CreateImage(o, "Picture", {0, 60}, {220, 180}, picture);
     art->PreserveAspect = true;
     art->RaycastTarget = false;
-    item->LabelDiamondsReward =
-        Ui::CreateText(o, "Diamonds", "", {0, -70}, {280, 60}, DialogText::Title.Sized(40));
+    item->LabelDiamondsReward = Ui::CreateText(o, "Diamonds", "", {0, -70}, {280, 60}, DialogText::Title.Sized(40));
     Button* buy = Ui::CreateButton(o, "btBuy", "", {0, -160}, {240, 90}, "button_green");
     buy->OnClick.AddPersistentListener(Bind(item, &ShopItem::Buy));
     if (TextLabel* l = buy->Object()->FindChild("Label")->GetComponent<TextLabel>()) {
@@ -231,8 +235,9 @@ GameObject* BuildShop(World&, GameObject* parent) {
 
     Image* purse = Ui::CreateImage(c, "Purse", {-PanelSize.x / 2 + 200, PanelSize.y / 2 - 110}, {260, 70}, "base");
     purse->Sliced = true;
-    shop->labelDiamonds = Ui::CreateText(c, "labelDiamonds", DiamondText(0), {-PanelSize.x / 2 + 200, PanelSize.y / 2 - 110},
-                                         {240, 60}, DialogText::Value.Sized(40));
+    shop->labelDiamonds =
+        Ui::CreateText(c, "labelDiamonds", DiamondText(0), {-PanelSize.x / 2 + 200, PanelSize.y / 2 - 110}, {240, 60},
+                       DialogText::Value.Sized(40));
 
     // The store's packs, then the video; the row is centred on what is shown.
     RectTransform* offers = Ui::CreateRect(c, "Offers", {-170, 0}, {1100, 440});
@@ -247,8 +252,8 @@ GameObject* BuildShop(World&, GameObject* parent) {
         item->ProductId = products[i].Id;
         item->DiamondsReward = DiamondsOf(products[i].Id);
     }
-    ShopItem* video = AddTile(c, shop, formInAppPurchase::AdRewardName, 510, "shop_video",
-                              Localization::Get("watchvideo"));
+    ShopItem* video =
+        AddTile(c, shop, formInAppPurchase::AdRewardName, 510, "shop_video", Localization::Get("watchvideo"));
     video->IsAdOffer = true;
     shop->AdReward = video->Object()->Ref();
 
@@ -269,6 +274,8 @@ GameObject* BuildShop(World&, GameObject* parent) {
 }
 }  // namespace
 
-void RegisterInAppPurchase() { Templates::Register(formInAppPurchase::TemplateName, BuildShop); }
+void RegisterInAppPurchase() {
+    Templates::Register(formInAppPurchase::TemplateName, BuildShop);
+}
 
 }  // namespace lh

@@ -31,8 +31,8 @@ HttpRequestPtr Ask(const HttpFields& fields) {
 // The table's spacing tags were chosen for a text engine whose em is far smaller than this one's
 // (the font size): scaled here, the columns fit the viewer and line up under its header.
 std::string FitToViewer(std::string text) {
-    const std::pair<const char*, const char*> swaps[] = {
-        {"<size=14><mspace=2.2em>", "<size=24><mspace=0.62em>"}, {"<mspace=2.5em>", "<mspace=0.62em>"}};
+    const std::pair<const char*, const char*> swaps[] = {{"<size=14><mspace=2.2em>", "<size=24><mspace=0.62em>"},
+                                                         {"<mspace=2.5em>", "<mspace=0.62em>"}};
     for (const auto& [from, to] : swaps)
         for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += std::strlen(to))
             text.replace(at, std::strlen(from), to);
@@ -46,7 +46,9 @@ std::string Failure(const HttpRequestPtr& request) {
 }
 }  // namespace
 
-bool formLogs::Loading() const { return _request && !_request->IsDone(); }
+bool formLogs::Loading() const {
+    return _request && !_request->IsDone();
+}
 
 void formLogs::ShowLoading(const std::string& text) {
     if (GameObject* o = LogLoading.Get()) o->SetActive(true);
@@ -116,7 +118,9 @@ std::string formLogs::DecodeJsonAllLevels(const std::string& jsonText) {
     return GameLogs.AllLevelsToCSV();
 }
 
-void formLogs::LogLevelToClipboard() { Os().SetClipboard(CurrentLogCSV); }
+void formLogs::LogLevelToClipboard() {
+    Os().SetClipboard(CurrentLogCSV);
+}
 
 void formLogs::LogAllLevelsToClipboard() {
     StopAllSequences();
@@ -180,12 +184,14 @@ GameObject* BuildLogs(World&, GameObject* parent) {
                           "</size><mspace=2.5em><size=14><mspace=2.2em>" + GameLogs::FormatString("User", 15) +
                           "</size><mspace=2.5em>" + GameLogs::FormatString("Time", 10);
     for (const char* name : {"Table", "Deck", "Pile", "Stars", "Boosters"}) columns += GameLogs::FormatString(name, 10);
-    TextLabel* header = Ui::CreateText(values->Object(), "Header", FitToViewer(columns), {0, 300}, {1500, 50},
-                                       LabelStyle{.FontSize = 26, .Color = Color::Hex(0xF7E3B0FF), .Alignment = TextAlign::Left});
+    TextLabel* header =
+        Ui::CreateText(values->Object(), "Header", FitToViewer(columns), {0, 300}, {1500, 50},
+                       LabelStyle{.FontSize = 26, .Color = Color::Hex(0xF7E3B0FF), .Alignment = TextAlign::Left});
     header->Wrap = false;
     header->RaycastTarget = false;
-    TextLabel* table = Ui::CreateText(values->Object(), "labelLogs", "", {0, -30}, {1500, 590},
-                                      LabelStyle{.FontSize = 26, .Color = Color::White(), .Alignment = TextAlign::TopLeft});
+    TextLabel* table =
+        Ui::CreateText(values->Object(), "labelLogs", "", {0, -30}, {1500, 590},
+                       LabelStyle{.FontSize = 26, .Color = Color::White(), .Alignment = TextAlign::TopLeft});
     table->Wrap = false;
     logs->labelLogs = table;
 
@@ -198,12 +204,14 @@ GameObject* BuildLogs(World&, GameObject* parent) {
                     Bind(logs, &formLogs::LogLevelToClipboard));
     AddDialogButton(f.panel, "btCopyAll", "copyalllogs", {0, -380}, "button_violet",
                     Bind(logs, &formLogs::LogAllLevelsToClipboard));
-    f.dialog->OkButton = AddDialogButton(f.panel, "btClose", "close", {420, -380}, "button_green",
-                                         Bind(logs, &formLogs::Close));
+    f.dialog->OkButton =
+        AddDialogButton(f.panel, "btClose", "close", {420, -380}, "button_green", Bind(logs, &formLogs::Close));
     return f.dialog->Object();
 }
 }  // namespace
 
-void RegisterLogsDialog() { Templates::Register(formLogs::TemplateName, BuildLogs); }
+void RegisterLogsDialog() {
+    Templates::Register(formLogs::TemplateName, BuildLogs);
+}
 
 }  // namespace lh

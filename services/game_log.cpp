@@ -86,8 +86,12 @@ std::string Table(const std::vector<GameLog>& logs, bool withLevel) {
 }
 }  // namespace
 
-std::string GameLogs::ToCSV() const { return Table(GameLogsList, false); }
+std::string GameLogs::ToCSV() const {
+    return Table(GameLogsList, false);
+}
 
-std::string GameLogs::AllLevelsToCSV() const { return Table(GameLogsList, true); }
+std::string GameLogs::AllLevelsToCSV() const {
+    return Table(GameLogsList, true);
+}
 
 }  // namespace lh

@@ -17,7 +17,9 @@ namespace {
 GameServices* g_services = nullptr;
 }
 
-GameServices* GameServices::Current() { return g_services; }
+GameServices* GameServices::Current() {
+    return g_services;
+}
 
 void GameServices::Awake() {
     g_services = this;

@@ -31,7 +31,9 @@ bool MySqlLog::SetServer(const std::string& url) {
     return true;
 }
 
-std::string MySqlLog::Server() { return Settings::GetString(ServerKey); }
+std::string MySqlLog::Server() {
+    return Settings::GetString(ServerKey);
+}
 
 std::string MySqlLog::Endpoint() {
     std::string url = Server();
@@ -98,10 +100,9 @@ void MySqlLog::Flush() {
     std::string endpoint = Endpoint();
     if (endpoint.empty()) return;
     _retryIn = RetrySeconds;
-    _inFlight = Http::PostForm(endpoint, _queue.front(),
-                               {.TimeoutMs = 10000,
-                                .OnDone = [this](const HttpReply& reply) { Answered(reply); },
-                                .KeepAcrossScenes = true});
+    _inFlight = Http::PostForm(
+        endpoint, _queue.front(),
+        {.TimeoutMs = 10000, .OnDone = [this](const HttpReply& reply) { Answered(reply); }, .KeepAcrossScenes = true});
 }
 
 void MySqlLog::Answered(const HttpReply& reply) {
@@ -116,8 +117,8 @@ void MySqlLog::Answered(const HttpReply& reply) {
     }
     Debug::LogError("Error saving Log : " + reply.ErrorText() + " - " + reply.Body);
     // A report the server refuses as malformed will never be taken; the others wait for a retry.
-    const bool refused = reply.Error.empty() && reply.Status >= 400 && reply.Status < 500 && reply.Status != 408 &&
-                         reply.Status != 429;
+    const bool refused =
+        reply.Error.empty() && reply.Status >= 400 && reply.Status < 500 && reply.Status != 408 && reply.Status != 429;
     if (refused && !_queue.empty()) {
         Debug::LogError("Gameplay log report refused by the server; it is dropped");
         _queue.erase(_queue.begin());
@@ -181,8 +182,7 @@ void MySqlLog::SaveQueue() {
         for (const auto& [name, value] : fields) item.push_back({name, value});
         doc.push_back(std::move(item));
     }
-    FileResult written =
-        Files::WriteText(path, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    FileResult written = Files::WriteText(path, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!written) Debug::LogError("Gameplay log queue not written: " + written.error);
 }
 

@@ -28,7 +28,9 @@ void RateControl::Awake() {
     Load();
 }
 
-void RateControl::Start() { StartSequence(CheckRateScreen()); }
+void RateControl::Start() {
+    StartSequence(CheckRateScreen());
+}
 
 void RateControl::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -164,7 +166,9 @@ void formRate::NoThanks() {
     Close();
 }
 
-void formRate::Close() { Dialogs::CloseDialog(Object()); }
+void formRate::Close() {
+    Dialogs::CloseDialog(Object());
+}
 
 namespace {
 GameObject* BuildRate(World&, GameObject* parent) {
@@ -185,6 +189,8 @@ GameObject* BuildRate(World&, GameObject* parent) {
 }
 }  // namespace
 
-void RegisterRateDialog() { Templates::Register(formRate::TemplateName, BuildRate); }
+void RegisterRateDialog() {
+    Templates::Register(formRate::TemplateName, BuildRate);
+}
 
 }  // namespace lh

@@ -64,8 +64,8 @@ std::vector<json> RunGame(const test::TempDir& data, const std::vector<std::stri
         std::ofstream f(input);
         for (auto& l : lines) f << l << '\n';
     }
-    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + data.Path() + " --log-server " + server +
-                      " < " + input;
+    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + data.Path() + " --log-server " +
+                      server + " < " + input;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     if (p) {

@@ -100,7 +100,8 @@ TEST_F(CrossPromotionUpdateTest, PictureNamesFromTheServerNeverLeaveTheCacheFold
 TEST(CrossGame, LinksAndFreedomFollowTheEditionsEntry) {
     cross_game g;
     g.DefaultLink = "https://example.org/";
-    g.Platforms = {{.GamePlatform = static_cast<int>(Publisher::GoogleAndroidFree), .Link = "market://x", .Free = false}};
+    g.Platforms = {
+        {.GamePlatform = static_cast<int>(Publisher::GoogleAndroidFree), .Link = "market://x", .Free = false}};
     EXPECT_TRUE(g.HavePlatform(Publisher::GoogleAndroidFree));
     EXPECT_FALSE(g.HavePlatform(Publisher::Default));
     EXPECT_EQ(g.GetLink(Publisher::GoogleAndroidFree), "market://x");

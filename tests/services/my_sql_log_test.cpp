@@ -12,10 +12,18 @@ namespace {
 using MySqlLogTest = test::ServicesFixture;
 
 HttpFields Report(int level) {
-    return {{"operation", "savelog"}, {"game", "4"},          {"gameversion", "0.1.0"},
-            {"username", "Ann"},      {"level", std::to_string(level)}, {"levelfilename", "0"},
-            {"time", "61"},           {"cardsontable", "0"},    {"cardsondeck", "3"},
-            {"cardsondeckvirado", "29"}, {"stars", "2"},        {"usedboosters", "1"}};
+    return {{"operation", "savelog"},
+            {"game", "4"},
+            {"gameversion", "0.1.0"},
+            {"username", "Ann"},
+            {"level", std::to_string(level)},
+            {"levelfilename", "0"},
+            {"time", "61"},
+            {"cardsontable", "0"},
+            {"cardsondeck", "3"},
+            {"cardsondeckvirado", "29"},
+            {"stars", "2"},
+            {"usedboosters", "1"}};
 }
 
 size_t Stored(test::RunningLogServer& server) {
@@ -37,10 +45,12 @@ TEST_F(MySqlLogFormTest, TheFormHoldsEveryFieldInOrderWithTheBoardsCounts) {
     board->Stats.TotalBoostersUsados = 4;
     main->Config.GameVersion = {.Major = 1, .Minor = 4, .Build = 2};
     HttpFields f = MySqlLog::SaveFields(*board, p, main->Config);
-    const HttpFields expected = {
-        {"operation", "savelog"}, {"game", "4"},          {"gameversion", "1.4.2"},   {"username", "Ann Bé"},
-        {"level", "12"},          {"levelfilename", "3"}, {"time", "62"},             {"cardsontable", "2"},
-        {"cardsondeck", "3"},     {"cardsondeckvirado", "0"}, {"stars", "2"},         {"usedboosters", "4"}};
+    const HttpFields expected = {{"operation", "savelog"}, {"game", "4"},
+                                 {"gameversion", "1.4.2"}, {"username", "Ann Bé"},
+                                 {"level", "12"},          {"levelfilename", "3"},
+                                 {"time", "62"},           {"cardsontable", "2"},
+                                 {"cardsondeck", "3"},     {"cardsondeckvirado", "0"},
+                                 {"stars", "2"},           {"usedboosters", "4"}};
     EXPECT_EQ(f, expected);
     EXPECT_EQ(Http::FormEncode(f).substr(0, 60), "operation=savelog&game=4&gameversion=1.4.2&username=Ann%20B%");
 }

@@ -45,13 +45,13 @@ void Pack(cairo_t* cr, int w, int h, int gems) {
     static const int order[3][6] = {{0}, {1, 2, 0}, {1, 2, 5, 3, 4, 0}};
     const int* pick = order[gems == 1 ? 0 : gems == 3 ? 1 : 2];
     const Rgb tints[] = {Pal::Turquoise, Hex(0x2f8ae0), Pal::Rose};
-    for (int i = 0; i < gems; ++i)
-        Gem(cr, w * spots[pick[i]][0], h * spots[pick[i]][1], r, tints[i % 3]);
+    for (int i = 0; i < gems; ++i) Gem(cr, w * spots[pick[i]][0], h * spots[pick[i]][1], r, tints[i % 3]);
 }
 
 void Tile(cairo_t* cr, int w, int h, Rgb top, Rgb bottom) {
     const double m = 6, r = 24;
-    Shadow(cr, [&](cairo_t* s) { RoundedRect(s, m, m, w - 2 * m, h - 2 * m, r); }, 0, 3, 5, 0.45);
+    Shadow(
+        cr, [&](cairo_t* s) { RoundedRect(s, m, m, w - 2 * m, h - 2 * m, r); }, 0, 3, 5, 0.45);
     RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
     VGradient(cr, m, h - m, top, bottom);
     cairo_fill_preserve(cr);
@@ -99,8 +99,9 @@ void Backdrop(cairo_t* cr, int w, int h) {
         Colour(cr, Pal::Cream, rng.Uniform(0.3, 0.9));
         cairo_fill(cr);
     }
-    for (int i = 0; i < 7; ++i) PaperLantern(cr, w * (0.08 + 0.14 * i), h * (0.04 + 0.03 * (i % 3)), h * 0.09,
-                                             i % 2 ? Pal::Marigold : Pal::Rose);
+    for (int i = 0; i < 7; ++i)
+        PaperLantern(cr, w * (0.08 + 0.14 * i), h * (0.04 + 0.03 * (i % 3)), h * 0.09,
+                     i % 2 ? Pal::Marigold : Pal::Rose);
 }
 
 void Sheet(cairo_t* cr, int w, int h) {
@@ -136,8 +137,9 @@ void Motif(cairo_t* cr, int motif, double cx, double cy, double s) {
         Colour(cr, Pal::Ink);
         cairo_fill(cr);
     } else if (motif == 1) {
-        for (int i = 0; i < 9; ++i) Leaf(cr, cx, cy + s * 0.6, s * (0.5 + 0.06 * (i % 3)), -Tau / 4 + (i - 4) * 0.22,
-                                         Mix(Hex(0x3fbf4a), Pal::Gold, i / 9.0));
+        for (int i = 0; i < 9; ++i)
+            Leaf(cr, cx, cy + s * 0.6, s * (0.5 + 0.06 * (i % 3)), -Tau / 4 + (i - 4) * 0.22,
+                 Mix(Hex(0x3fbf4a), Pal::Gold, i / 9.0));
     } else {
         Glow(cr, cx, cy, s * 0.9, Pal::Turquoise, 0.4);
         StarPath(cr, cx, cy, s * 0.45, s * 0.2, 5, -Tau / 4);
@@ -190,25 +192,43 @@ void AddServicesRecipes(std::vector<Recipe>& out) {
     out.push_back({"shop_tile", 120, 160, 1, 0.5, 0.5, {40, 40, 40, 40}, false, [](cairo_t* cr, int w, int h) {
                        Tile(cr, w, h, Hex(0x7a45d0), Pal::Indigo);
                    }});
-    const std::pair<const char*, int> packs[] = {{"shop_pack_small", 1}, {"shop_pack_medium", 3}, {"shop_pack_large", 6}};
+    const std::pair<const char*, int> packs[] = {
+        {"shop_pack_small", 1}, {"shop_pack_medium", 3}, {"shop_pack_large", 6}};
     for (const auto& [name, gems] : packs)
-        out.push_back({name, 220, 180, 1, 0.5, 0.5, {}, false,
-                       [n = gems](cairo_t* cr, int w, int h) { Pack(cr, w, h, n); }});
+        out.push_back(
+            {name, 220, 180, 1, 0.5, 0.5, {}, false, [n = gems](cairo_t* cr, int w, int h) { Pack(cr, w, h, n); }});
     out.push_back({"shop_video", 220, 180, 1, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Video(cr, w, h); }});
     out.push_back({"rate_stars", 420, 130, 1, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) { Stars(cr, w, h); }});
     out.push_back({"cross_tile", 120, 140, 1, 0.5, 0.5, {36, 36, 36, 36}, false, [](cairo_t* cr, int w, int h) {
                        Tile(cr, w, h, Pal::Cream, Pal::Bone);
                    }});
-    out.push_back({"cross_background", 960, 540, 0.5, 0.5, 0.5, {}, true, [](cairo_t* cr, int w, int h) {
-                       Backdrop(cr, w, h);
-                   }, true});
-    out.push_back({"logs_sheet", 96, 96, 1, 0.5, 0.5, {30, 30, 30, 30}, false,
-                   [](cairo_t* cr, int w, int h) { Sheet(cr, w, h); }});
+    out.push_back({"cross_background",
+                   960,
+                   540,
+                   0.5,
+                   0.5,
+                   0.5,
+                   {},
+                   true,
+                   [](cairo_t* cr, int w, int h) { Backdrop(cr, w, h); },
+                   true});
+    out.push_back({"logs_sheet", 96, 96, 1, 0.5, 0.5, {30, 30, 30, 30}, false, [](cairo_t* cr, int w, int h) {
+                       Sheet(cr, w, h);
+                   }});
     for (const OtherGame& g : Games) {
-        out.push_back({std::string(g.stem) + "_icon", 140, 140, 1, 0, 0, {}, false,
-                       [g](cairo_t* cr, int w, int h) { Icon(cr, w, h, g); }});
-        out.push_back({std::string(g.stem) + "_banner", 550, 220, 0.5, 0.5, 0.5, {}, true,
-                       [g](cairo_t* cr, int w, int h) { Banner(cr, w, h, g); }, true});
+        out.push_back({std::string(g.stem) + "_icon", 140, 140, 1, 0, 0, {}, false, [g](cairo_t* cr, int w, int h) {
+                           Icon(cr, w, h, g);
+                       }});
+        out.push_back({std::string(g.stem) + "_banner",
+                       550,
+                       220,
+                       0.5,
+                       0.5,
+                       0.5,
+                       {},
+                       true,
+                       [g](cairo_t* cr, int w, int h) { Banner(cr, w, h, g); },
+                       true});
     }
 }
 
