@@ -6,6 +6,7 @@
 #include "app/game_content.h"
 #include "app/main_controller.h"
 #include "app/scene_flow.h"
+#include "app/scene_names.h"
 #include "engine/audio/sound.h"
 #include "engine/base/files.h"
 #include "engine/base/localization.h"
@@ -30,7 +31,8 @@ namespace {
 constexpr const char* MainMenu = "mainmenu";
 
 void LeaveForMenu() {
-    if (SceneRegistry::Has(MainMenu)) SceneFlow::Go(MainMenu);
+    // Until a build has its main menu, the way back is the level the profile is on.
+    SceneFlow::Go(SceneRegistry::Has(MainMenu) ? MainMenu : SceneNames::Level);
 }
 }  // namespace
 
