@@ -29,10 +29,11 @@ struct Serving {
     std::unique_ptr<lhs::ReportStore> store;
     std::unique_ptr<lhs::LogServer> server;
     std::thread thread;
-    explicit Serving(std::unique_ptr<lhs::ReportStore> s) : store(std::move(s)) {
+    explicit Serving(std::unique_ptr<lhs::ReportStore> s, int selectLimit = 10000) : store(std::move(s)) {
         if (!store) return;
         server = std::make_unique<lhs::LogServer>(
-            *store, lhs::ServerSettings{.Port = 0, .RatePerSecond = 0, .Threads = 32, .KeepAliveSeconds = 1});
+            *store, lhs::ServerSettings{
+                        .Port = 0, .RatePerSecond = 0, .SelectLimit = selectLimit, .Threads = 32, .KeepAliveSeconds = 1});
         if (server->Bind() > 0) thread = std::thread([this] { server->Run(); });
     }
     ~Serving() {
@@ -80,7 +81,8 @@ void BM_SaveReports_Postgres(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveReports_Postgres)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-// One level's reports out of a million spread over a hundred levels: 10 000 rows answered.
+// One level's reports out of a million spread over a hundred levels (10 000 of them), the newest
+// `rows` answered.
 void SelectOneLevel(benchmark::State& state, Serving& serving) {
     if (serving.Port() <= 0) return state.SkipWithError("the server did not start");
     httplib::Client client("127.0.0.1", serving.Port());
@@ -102,7 +104,7 @@ void BM_SelectOfAMillion_Sqlite(benchmark::State& state) {
     const bool indexed = state.range(0) != 0;
     lh::test::TempDir dir;
     std::string path = dir / "logs.sqlite", error;
-    Serving serving(lhs::OpenSqliteStore(path, error));
+    Serving serving(lhs::OpenSqliteStore(path, error), static_cast<int>(state.range(1)));
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     std::string fill = std::string("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ") +
@@ -114,7 +116,14 @@ void BM_SelectOfAMillion_Sqlite(benchmark::State& state) {
     sqlite3_close(db);
     SelectOneLevel(state, serving);
 }
-BENCHMARK(BM_SelectOfAMillion_Sqlite)->ArgName("indexed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SelectOfAMillion_Sqlite)
+    ->ArgNames({"indexed", "rows"})
+    ->Args({1, 10000})
+    ->Args({0, 10000})
+    ->Args({1, 100})
+    ->Args({0, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SelectOfAMillion_Postgres(benchmark::State& state) {
     lh::test::PostgresCluster cluster;
