@@ -294,13 +294,13 @@ GameObject* BuildAvatar(World&, GameObject* parent) {
     icon->RaycastTarget = false;
     avatar->GameImage = icon;
     avatar->LabelTitle = Ui::CreateText(o, "LabelTitle", "", {0, -80}, {160, 50}, DialogText::Body.Sized(22));
-    Image* badge = Ui::CreateImage(o, "Discount", {55, 90}, {90, 46}, "button_rose");
+    Image* badge = Ui::CreateImage(o, "Discount", {40, 95}, {80, 42}, "button_rose");
     badge->RaycastTarget = false;
     avatar->OffPorcentage =
-        Ui::CreateText(badge->Object(), "OffPorcentage", "", {0, 0}, {86, 40}, DialogText::ButtonLabel.Sized(20));
-    Image* isNew = Ui::CreateImage(o, "NewGame", {-55, 90}, {90, 46}, "button_green");
+        Ui::CreateText(badge->Object(), "OffPorcentage", "", {0, 0}, {76, 38}, DialogText::ButtonLabel.Sized(20));
+    Image* isNew = Ui::CreateImage(o, "NewGame", {-40, 95}, {80, 42}, "button_green");
     isNew->RaycastTarget = false;
-    Ui::CreateText(isNew->Object(), "Label", Localization::Get("newgame"), {0, 0}, {86, 40},
+    Ui::CreateText(isNew->Object(), "Label", Localization::Get("newgame"), {0, 0}, {76, 38},
                    DialogText::ButtonLabel.Sized(20));
     avatar->NewGame = isNew->Object()->Ref();
     return o;
