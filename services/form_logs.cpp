@@ -67,6 +67,24 @@ void formLogs::ShowValues() {
     });
 }
 
+void formLogs::OnEnable() {
+    ListenToBoard();
+    LoadLogs();
+}
+
+void formLogs::ListenToBoard() {
+    CardBoard* board = CardBoard::instance;
+    if (!board || _board.Get() == board) return;
+    _board = board;
+    // The board has one slot: whoever listened before is still called.
+    auto previous = board->OnLevelLoaded;
+    Handle<formLogs> self(this);
+    board->OnLevelLoaded = [previous, self] {
+        if (previous) previous();
+        if (formLogs* logs = self.Get(); logs && logs->Object()->ActiveInHierarchy()) logs->LoadLogs();
+    };
+}
+
 void formLogs::LoadLogs() {
     StopAllSequences();
     if (_request) _request->Abort();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/dialog_kit.h"
+#include "core/card_board.h"
 #include "engine/net/http.h"
 #include "engine/scene/sequence.h"
 #include "services/game_log.h"
@@ -22,7 +23,7 @@ public:
     // The level read: the board's when a board is open, else the profile's active level.
     int Level = 0;
 
-    void OnEnable() override { LoadLogs(); }
+    void OnEnable() override;
     void LoadLogs();
     std::string DecodeJson(const std::string& jsonText);
     std::string DecodeJsonAllLevels(const std::string& jsonText);
@@ -42,7 +43,10 @@ private:
     void ShowLoading(const std::string& text);
     // Reads a reply into GameLogs; false (with labelLogs holding the reply) when it is not a list.
     bool Decode(const std::string& jsonText);
+    // The board whose level loads this viewer follows (the editor's), listened to once.
+    void ListenToBoard();
     HttpRequestPtr _request;
+    Handle<CardBoard> _board;
 };
 
 void RegisterLogsDialog();

@@ -2,6 +2,7 @@
 
 #include "services/my_sql_log.h"
 #include "services_fixture.h"
+#include "support/board_fixture.h"
 #include "support/log_server_fixture.h"
 
 namespace lh {
@@ -56,6 +57,30 @@ TEST_F(FormLogsTest, ARefusedReadAndAReplyThatIsNotAListAreShownAsSuch) {
     EXPECT_EQ(logs->DecodeJson("{\"a\":1}"), "{\"a\":1}");
     EXPECT_EQ(logs->DecodeJson("[]"), "");
     EXPECT_EQ(logs->CurrentLogCSV.find('\n'), logs->CurrentLogCSV.size() - 1) << "the header line only";
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+using FormLogsOverABoardTest = test::BoardFixture;
+
+TEST_F(FormLogsOverABoardTest, TheViewerFollowsTheLevelTheBoardLoadsAndKeepsTheOtherListener) {
+    RegisterLogsDialog();
+    int earlier = 0;
+    board->OnLevelLoaded = [&] { ++earlier; };
+    board->Level = 3;
+    formLogs* logs = formLogs::Open();
+    ASSERT_TRUE(logs);
+    world->Frame(1.0f / 60);
+    EXPECT_EQ(logs->Level, 3);
+    board->Level = 5;
+    board->OnLevelLoaded();
+    EXPECT_EQ(logs->Level, 5);
+    EXPECT_EQ(logs->labelLoading->Text, "Level <color=yellow>5<br>Loading Logs...");
+    EXPECT_EQ(earlier, 1);
 }
 
 }  // namespace
