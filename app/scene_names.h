@@ -30,7 +30,7 @@ inline constexpr const char* FormOptions = "Prefabs/formOptions";
 inline constexpr const char* FormQuitGame = "Prefabs/formQuitGame";
 inline constexpr const char* FormExtras = "Prefabs/formExtras";
 // The diamond offers; a build may lack it.
-inline constexpr const char* FormInAppPurchase = "Prefabs/formInAppPurchase";
+inline constexpr const char* FormInAppPurchase = "formInAppPurchase";
 // The level's heads-up pieces; the first three are items of the pool "level".
 inline constexpr const char* ScoreBonusText = "ScoreBonusText";
 inline constexpr const char* CoinBonus = "CoinBonus";

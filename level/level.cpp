@@ -27,6 +27,7 @@
 #include "level/level_board_view.h"
 #include "level/level_end_dialogs.h"
 #include "level/score_bonus_text.h"
+#include "services/rate_control.h"
 
 namespace lh {
 
@@ -76,6 +77,7 @@ lh::Player* Level::CurrentPlayer() const {
 void Level::Start() {
     lh::CardBoard* board = CardBoard.Get();
     instance = this;
+    RateControl::LogEvent();
     if (TextRenderer* t = labelTotalCardsCrystallBall.Get())
         if (GameObject* badge = t->Object()->Parent()) badge->SetActive(false);
     if (GameObject* e = btEditor.Get()) e->SetActive(CardBoard::TestingFromEditor);

@@ -22,6 +22,9 @@
 #include "level/effects/cannon.h"
 #include "level/effects/hammer.h"
 #include "level/effects/key_unlock.h"
+#include "engine/services/ads.h"
+#include "engine/services/purchases.h"
+#include "services/form_in_app_purchase.h"
 
 namespace lh {
 
@@ -567,6 +570,8 @@ bool BuyBooster::Buy(int qtde) {
         Close();
         return true;
     }
+    // Short of diamonds: the shop, when it has something to sell; else the message below.
+    if ((Purchases().Available() || Ads().AdsEnabled()) && formInAppPurchase::Open()) return false;
     Handle<TextLabel> price = qtde == 1 ? BoosterPrice1 : qtde == 2 ? BoosterPrice2 : BoosterPrice5;
     Handle<TextLabel> missing =
         qtde == 1 ? BoosterPrice1NotEnoughCoins : qtde == 2 ? BoosterPrice2NotEnoughCoins : BoosterPrice5NotEnoughCoins;

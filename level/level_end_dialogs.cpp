@@ -14,6 +14,7 @@
 #include "level/board_tasks.h"
 #include "level/coin_bonus.h"
 #include "level/level.h"
+#include "services/my_sql_log.h"
 
 namespace lh {
 
@@ -77,8 +78,7 @@ void formLevelCompleted::Awake() {
 void formLevelCompleted::Log() {
     Level* level = Level::instance;
     if (level && level->Skipped) return;
-    // The gameplay-log upload comes with the online services; a completed level asks for it here.
-    Debug::Log("Gameplay log of level " + std::to_string(ActiveLevel()) + " is not sent: no log service in this build");
+    if (CardBoard* board = CardBoard::instance) MySqlLog::Instance().Log(*board);
 }
 
 void formLevelCompleted::Show(int) {

@@ -12,8 +12,9 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
-#include "engine/services/ads.h"
 #include "meta/canvas_points.h"
+#include "services/ads_control.h"
+#include "services/form_in_app_purchase.h"
 #include "meta/cemetery_dialogs.h"
 #include "meta/store_items.h"
 
@@ -148,10 +149,7 @@ void Cemetery::OnEnable() {
     Player* p = EnsurePlayProfile();
     if (!p) return;
     // An advertisement every fourth visit; the desktop build shows none.
-    if (++p->SaveData.NeedShowAd > 3) {
-        if (Ads().AdsEnabled()) Ads().ShowInterstitial();
-        p->SaveData.NeedShowAd = 0;
-    }
+    if (AdsControl* ads = AdsControl::Current()) ads->StoryMapVisited(p->SaveData);
 }
 
 void Cemetery::Start() {
@@ -450,13 +448,6 @@ void Cemetery::CardsCollection() { Dialogs::ShowDialog(formCardsCollection.Get()
 
 void Cemetery::ShowLevels() { Dialogs::ShowDialog(formLevels.Get(), 0, ShowDialogEffect::Fade); }
 
-void Cemetery::ShowInApp() {
-    // The purchase screen is a template of its own; a build without it hides the button.
-    if (!Templates::Has(TemplateNames::FormInAppPurchase)) return;
-    GameObject* canvas = Object()->GetWorld().Find("Canvas");
-    GameObject* screen = canvas ? canvas->FindChild("formInAppPurchase") : nullptr;
-    if (!screen) screen = Templates::Instantiate(TemplateNames::FormInAppPurchase, canvas);
-    if (Dialog* d = screen ? screen->GetComponent<Dialog>() : nullptr) Dialogs::ShowDialog(d, 0, ShowDialogEffect::Fade);
-}
+void Cemetery::ShowInApp() { formInAppPurchase::Open(); }
 
 }  // namespace lh

@@ -217,35 +217,6 @@ bool formBuyItem::Buy() {
     return true;
 }
 
-// ---- ShopItem ----
-
-void ShopItem::OnEnable() {
-    if (TextLabel* t = LabelDiamondsReward.Get())
-        t->Text = FormatText("<sprite=2>{0}", std::vector<std::string>{std::to_string(DiamondsReward)});
-    if (TextLabel* t = LabelPrice.Get())
-        if (std::string price = Purchases().LocalizedPrice(ProductId); !price.empty()) t->Text = price;
-}
-
-void ShopItem::Buy() {
-    Handle<ShopItem> self(this);
-    Purchases().Purchase(ProductId, [self](const PurchaseResult& r) {
-        ShopItem* item = self.Get();
-        if (!r.Success) {
-            Debug::Log("The purchase of " + r.ProductId + " did not complete: " + r.Error);
-            return;
-        }
-        if (item) item->Credit();
-    });
-}
-
-void ShopItem::Credit() {
-    Player* p = EnsurePlayProfile();
-    if (!p) return;
-    p->SaveData.Diamond = AddCurrency(p->SaveData.Diamond, DiamondsReward);
-    Sound::Play("sfx_use_coin");
-    SaveGame();
-}
-
 // ---- building ----
 
 formBuyItem* BuildBuyItemDialog(GameObject* canvas) {

@@ -48,20 +48,6 @@ public:
     void Choose(int variant);
 };
 
-// One diamond offer of the purchase screen: its product in the platform's store and the diamonds
-// a completed purchase credits to the current profile (saved at once).
-class ShopItem : public Behaviour {
-public:
-    std::string ProductId;
-    int DiamondsReward = 100;
-    Handle<TextLabel> LabelDiamondsReward, LabelPrice;
-
-    void OnEnable() override;
-    void Buy();
-    // What a completed purchase does; also the credit of a rewarded advertisement.
-    void Credit();
-};
-
 // The buy dialog "formBuyItem" on the map's canvas.
 formBuyItem* BuildBuyItemDialog(GameObject* canvas);
 // A store slot for the decoration, on the map's content.

@@ -17,8 +17,10 @@
 #include "level/level_scene.h"
 #include "level/effects/effect_templates.h"
 #include "program/sandbox_scene.h"
+#include "program/services_driver_commands.h"
 #include "program/widgets_scene.h"
 #include "editor/editor_scene.h"
+#include "services/game_services.h"
 
 namespace lh {
 void RegisterGame() {
@@ -41,6 +43,8 @@ void RegisterGame() {
     RegisterCemeteryScene();
     RegisterCreditsScenes();
     RegisterMapDriverCommands();
+    RegisterGameServices();
+    RegisterServicesDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

@@ -114,6 +114,15 @@ const std::vector<OptionDef>& Table() {
          }},
         {{"--demo-services", "", "Use the simulated advertising and purchase services"},
          [](Options& o, std::string_view, std::string&) { return o.DemoServices = true; }},
+        {{"--log-server", "URL", "Upload gameplay logs to this server for this run (http://127.0.0.1:8080)"},
+         [](Options& o, std::string_view v, std::string& why) {
+             if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                 why = "expected an http:// or https:// address";
+                 return false;
+             }
+             o.LogServer = std::string(v);
+             return true;
+         }},
         {{"--help", "", "Print this help and exit"},
          [](Options& o, std::string_view, std::string&) { return o.Help = true; }},
         {{"--version", "", "Print the version and exit"},

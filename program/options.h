@@ -30,6 +30,7 @@ struct Options {
     std::string Renderer = "auto";  // "software", "opengl" or "auto"
     std::optional<uint64_t> Seed;
     bool DemoServices = false;
+    std::optional<std::string> LogServer;  // the gameplay log server of this run
     bool Help = false;
     bool Version = false;
 };

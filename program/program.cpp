@@ -19,6 +19,7 @@
 #include "engine/base/log.h"
 #include "program/options.h"
 #include "program/analyze_command.h"
+#include "services/game_services.h"
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
 #include "engine/gfx/text.h"
@@ -82,7 +83,7 @@ int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
     Main::EditorRequested = options.Editor || options.Scene == std::optional<std::string>(SceneNames::Editor);
-    Main::Ensure(world);
+    StartGameServices(*Main::Ensure(world), {.LogServer = options.LogServer.value_or("")});
     world.Frame(0);
     if (options.Headless) {
         // Nothing is drawn, but picking follows the drawing order as it does on screen.

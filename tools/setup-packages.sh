@@ -2,8 +2,8 @@
 # As root it uses apt-get; otherwise it prints the exact command and stops.
 LH_PACKAGES_COMMON=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev
-  fonts-dejavu-core fonts-noto-color-emoji)
-LH_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev python3)
+  fonts-dejavu-core fonts-noto-color-emoji libcpp-httplib-dev libsqlite3-dev libpqxx-dev)
+LH_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev python3 postgresql)
 # The install and package checks: cpack's dependency scan, the desktop and AppStream validators.
 LH_PACKAGES_TEST+=(dpkg-dev desktop-file-utils appstream)
 # The fuzz build of CI (and of a sanitizer run) uses clang's libFuzzer.

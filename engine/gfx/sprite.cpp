@@ -25,6 +25,17 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 }
 }  // namespace
 
+namespace {
+void Upsert(std::vector<SpriteFrame>& frames, const SpriteFrame& frame) {
+    for (SpriteFrame& f : frames)
+        if (f.Name == frame.Name) {
+            f = frame;
+            return;
+        }
+    frames.push_back(frame);
+}
+}  // namespace
+
 bool Atlas::LoadFolder(const std::string& dir) {
     std::ifstream in(JoinPath(dir, "atlas.txt"), std::ios::binary);
     if (!in) {
@@ -76,6 +87,7 @@ bool Atlas::Parse(std::string_view text, const std::string& dir) {
         }
         frames.push_back(std::move(f));
     }
+    for (const SpriteFrame& f : _added) Upsert(frames, f);
     _frames = std::move(frames);
     _sorted.resize(_frames.size());
     for (size_t i = 0; i < _sorted.size(); ++i) _sorted[i] = i;
@@ -92,8 +104,18 @@ const SpriteFrame* Atlas::Find(std::string_view name) const {
     return &_frames[*it];
 }
 
+void Atlas::Add(SpriteFrame frame) {
+    Upsert(_added, frame);
+    Upsert(_frames, frame);
+    _sorted.resize(_frames.size());
+    for (size_t i = 0; i < _sorted.size(); ++i) _sorted[i] = i;
+    std::stable_sort(_sorted.begin(), _sorted.end(),
+                     [&](size_t a, size_t b) { return _frames[a].Name < _frames[b].Name; });
+}
+
 void Atlas::Clear() {
     _frames.clear();
+    _added.clear();
     _sorted.clear();
     ++_version;
 }

@@ -40,9 +40,13 @@ public:
     // Parses atlas text; page and file names are resolved against dir.
     bool Parse(std::string_view text, const std::string& dir);
     const SpriteFrame* Find(std::string_view name) const;
+    // Adds a picture at run time (a downloaded one), replacing one of the same name. It stays
+    // through later loads of the catalogue.
+    void Add(SpriteFrame frame);
     const std::vector<SpriteFrame>& Frames() const { return _frames; }
     void Clear();
-    bool Empty() const { return _frames.empty(); }
+    // No catalogue loaded (pictures added at run time do not count).
+    bool Empty() const { return _frames.size() <= _added.size(); }
     // Bumped on every load, so the renderer drops textures of an older catalogue.
     int Version() const { return _version; }
 
@@ -51,6 +55,7 @@ public:
 private:
     std::vector<SpriteFrame> _frames;
     std::vector<size_t> _sorted;  // indices sorted by name
+    std::vector<SpriteFrame> _added;
     int _version = 0;
 };
 

@@ -119,26 +119,5 @@ TEST_F(StoreItemsTest, ALockedSlotRefusesWithItsSoundHalfASecondLater) {
     EXPECT_EQ(Sound::History().back().Group, "sfx_locked");
 }
 
-TEST_F(StoreItemsTest, ADiamondOfferCreditsOnlyACompletedPurchaseAndSaves) {
-    SimulatedPurchases sim;
-    SetPurchases(&sim);
-    struct Offline {
-        ~Offline() { SetPurchases(nullptr); }
-    } offline;
-    OpenMap(1);
-    GameObject* o = world->CreateObject("Offer");
-    auto* offer = o->AddComponent<ShopItem>();
-    offer->ProductId = "diamonds_500";
-    offer->DiamondsReward = 500;
-    Profile().SaveData.Diamond = 10;
-    offer->Buy();
-    ASSERT_TRUE(sim.SimulateFail());
-    EXPECT_EQ(Profile().SaveData.Diamond, 10);
-    offer->Buy();
-    ASSERT_TRUE(sim.SimulateComplete());
-    EXPECT_EQ(Profile().SaveData.Diamond, 510);
-    EXPECT_EQ(Saved().Diamond, 510);
-}
-
 }  // namespace
 }  // namespace lh

@@ -10,11 +10,11 @@ TEST(Options, ParsesEveryOptionInBothForms) {
                                        "--scene",      "level",    "--advance",  "2.5",          "--level",
                                        "42",           "--fullscreen", "--window", "1280x800",   "--seed",
                                        "18446744073709551615", "--demo-services", "--help", "--version", "--renderer", "software",
-                                       "--levels",     "my levels"};
+                                       "--levels",     "my levels", "--log-server", "http://127.0.0.1:8080"};
     std::vector<std::string> joined = {"--data-dir=saves/a", "--headless", "--screenshot=shot.png", "--scene=level",
                                        "--advance=2.5", "--level=42", "--fullscreen", "--window=1280X800",
                                        "--seed=18446744073709551615", "--demo-services", "-h", "--version", "--renderer=software",
-                                       "--levels=my levels"};
+                                       "--levels=my levels", "--log-server=http://127.0.0.1:8080"};
     for (const auto* args : {&spaced, &joined}) {
         OptionsResult r = ParseOptions(*args);
         ASSERT_TRUE(r.ok) << r.error;
@@ -33,6 +33,7 @@ TEST(Options, ParsesEveryOptionInBothForms) {
         EXPECT_TRUE(o.Version);
         EXPECT_EQ(o.Renderer, "software");
         EXPECT_EQ(o.LevelsDir, "my levels");
+        EXPECT_EQ(o.LogServer, "http://127.0.0.1:8080");
     }
 }
 
@@ -85,6 +86,7 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--renderer", "vulkan"}, "bad value 'vulkan' for --renderer"},
         {{"--levels="}, "bad value '' for --levels"},
         {{"--headless", "--screenshot"}, "option --screenshot needs a value FILE"},
+        {{"--log-server", "127.0.0.1:8080"}, "bad value '127.0.0.1:8080' for --log-server"},
     };
     for (const Case& c : cases) {
         OptionsResult r = ParseOptions(c.args);
@@ -98,7 +100,7 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     EXPECT_EQ(usage.rfind("Usage: lantern-hollow [options]\n", 0), 0u);
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
                               "--advance SECONDS", "--level N", "--levels DIR", "--editor", "--fullscreen", "--window WxH",
-                              "--renderer KIND", "--seed N",       "--demo-services", "--help",        "--version"};
+                              "--renderer KIND", "--seed N", "--demo-services", "--log-server URL", "--help", "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         std::string shown(OptionList()[i].Name);

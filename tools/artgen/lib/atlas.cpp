@@ -23,6 +23,7 @@ std::vector<Recipe> AllRecipes() {
     AddUiRecipes(out);
     AddEditorRecipes(out);
     AddMapRecipes(out);
+    AddServicesRecipes(out);
     AddBackgroundRecipes(out);
     return out;
 }

@@ -30,6 +30,7 @@ void AddCharacterRecipes(std::vector<Recipe>& out);
 void AddItemRecipes(std::vector<Recipe>& out);
 void AddBackgroundRecipes(std::vector<Recipe>& out);
 void AddUiRecipes(std::vector<Recipe>& out);
+void AddServicesRecipes(std::vector<Recipe>& out);
 void AddEffectRecipes(std::vector<Recipe>& out);
 void AddEditorRecipes(std::vector<Recipe>& out);
 void AddMapRecipes(std::vector<Recipe>& out);

@@ -56,6 +56,7 @@ std::vector<std::string> RequiredNames() {
     for (const char* s : {"button_orange", "button_turquoise", "button_rose", "button_violet", "button_green",
                           "button_round", "panel", "panel_night", "panel_title"})
         out.emplace_back(s);
+    for (const std::string& name : ServicesArtNames()) out.push_back(name);
     return out;
 }
 

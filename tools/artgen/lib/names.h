@@ -22,6 +22,8 @@ inline constexpr int PresetThumbnailCount = 21;
 inline constexpr int DecorationCount = 18;
 std::vector<std::string> DecorationNames();
 
+// The pictures of the online screens (shop, rate prompt, cross-promotion, log viewer).
+std::vector<std::string> ServicesArtNames();
 std::vector<std::string> RequiredNames();
 
 // The application icon's sizes in pixels, the hicolor theme's usual ones.
