@@ -23,8 +23,9 @@ case $mode in
     deb=$(ls "$work"/out/*.deb)
     dpkg-deb -x "$deb" "$root"
     depends=$(dpkg-deb -f "$deb" Depends)
-    echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
-    echo "Depends: $depends"
+    # Kept beside the package for ./test to show.
+    { echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
+      echo "Depends: $depends"; } | tee "$work/summary.txt"
     # dpkg-shlibdeps must have found the libraries the binary links.
     for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libc6 fonts-dejavu-core; do
       [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib"
