@@ -82,7 +82,12 @@ void Level::Start() {
         if (GameObject* badge = t->Object()->Parent()) badge->SetActive(false);
     if (GameObject* e = btEditor.Get()) e->SetActive(CardBoard::TestingFromEditor);
 
-    Dialogs::Modals().clear();
+    // The dialogs of the scene left behind are gone; one still open on the kept canvas (a notice
+    // at start-up) stays modal, so the table waits for it.
+    auto& modals = Dialogs::Modals();
+    modals.erase(std::remove_if(modals.begin(), modals.end(),
+                                [](const Handle<Dialog>& d) { return !d.Get() || !d->Object()->ActiveInHierarchy(); }),
+                 modals.end());
     Playing = true;
     if (CoinBonus::AnyInFlight()) Debug::Log("Coin Bonus - Reseted to Fix Problem");
     CoinBonus::ResetCounters();

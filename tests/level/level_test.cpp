@@ -130,6 +130,19 @@ TEST_F(LevelTest, NoDialogsCloseCornerLiesOnAHeadsUpButton) {
 }
 
 // The in-level menu hands over to the dialog it opens; the back key then returns to the game.
+TEST_F(LevelTest, ANoticeOpenAtStartStaysModalInTheLevel) {
+    main->ShowNotice("Save restored", "The copy kept before it was loaded.");
+    world->Advance(0.5f);
+    Profile().SaveData.ActiveLevel = 3;
+    world->LoadSceneNow("level");
+    world->Advance(2.0f);
+    ASSERT_TRUE(main->formNotice->Object()->ActiveInHierarchy());
+    EXPECT_TRUE(Dialogs::IsThereAnyVisible()) << "the table waits for the notice";
+    main->formNotice->CloseDialog();
+    world->Advance(1.0f);
+    EXPECT_FALSE(Dialogs::IsThereAnyVisible());
+}
+
 TEST_F(LevelTest, TheMenuClosesWhenItOpensAnotherDialog) {
     main->SaveData.ShowHelp = false;  // no hint bubble between the dialogs
     struct Case {
