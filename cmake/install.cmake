@@ -12,9 +12,11 @@ set(LH_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(LH_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS lantern-hollow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The game server, once it exists, installs beside the game.
+# The log server is for a studio, not for players: it stays out of the game's install and package
+# (its SQLite and PostgreSQL libraries with it) and installs on request with
+# `cmake --install build --component server`.
 if(TARGET lantern-hollow-server)
-  install(TARGETS lantern-hollow-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS lantern-hollow-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
 endif()
 # Whatever the build puts in the resource folder is the game's data.
 install(DIRECTORY ${LH_RESOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern-hollow)
@@ -68,6 +70,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LH_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them: the fonts the text is set in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-color-emoji")
+# Only the game: the server's component stays out of the package.
+set(CPACK_COMPONENTS_ALL Unspecified)
 include(CPack)
 
 if(LH_TESTS)
