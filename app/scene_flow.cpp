@@ -1,36 +1,11 @@
 #include "app/scene_flow.h"
 
-#include "app/main_controller.h"
-#include "engine/base/log.h"
+#include "app/loading_screen.h"
 #include "engine/scene/world.h"
 
 namespace lh {
 
-namespace {
-Task FadeBackIn() {
-    co_await NextFrame();
-    if (Main* m = Main::main()) m->FadeOutBlack(nullptr);
-}
-}  // namespace
-
-void SceneFlow::Go(const std::string& scene) {
-    Main* m = Main::main();
-    World& w = World::Current();
-    if (!SceneRegistry::Has(scene)) {
-        Debug::LogError("Scene '" + scene + "' is not part of this build");
-        return;
-    }
-    if (!m) {
-        w.LoadScene(scene);
-        return;
-    }
-    m->SetBlockedUITickCount(0.8f);
-    Handle<Main> handle(m);
-    m->FadeInBlack([handle, scene] {
-        World::Current().LoadScene(scene);
-        if (Main* c = handle.Get()) c->StartSequence(FadeBackIn());
-    });
-}
+void SceneFlow::Go(const std::string& scene) { LoadingScreen::LoadLevel(scene); }
 
 void SceneFlow::Swap(const std::string& scene) { World::Current().LoadScene(scene); }
 

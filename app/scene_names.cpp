@@ -8,6 +8,10 @@ std::vector<AskedName> AskedNames() {
     using K = AskedName::Kind;
     std::vector<AskedName> out = {
         {K::Scene, SceneNames::Level},
+        {K::Scene, SceneNames::Splash},
+        {K::Scene, SceneNames::Preloading},
+        {K::Scene, SceneNames::MainMenu},
+        {K::Scene, SceneNames::Loading},
         {K::Scene, SceneNames::Table},
         {K::Scene, SceneNames::Gallery},
         {K::Scene, SceneNames::Sandbox},
@@ -15,6 +19,7 @@ std::vector<AskedName> AskedNames() {
         {K::Scene, SceneNames::Dialogs},
         {K::Scene, SceneNames::Editor, true},
         {K::Scene, SceneNames::Cemetery, true},
+        {K::Scene, SceneNames::Credits, true},
         {K::Template, TemplateNames::FormOptions},
         {K::Template, TemplateNames::FormQuitGame},
         {K::Template, TemplateNames::FormExtras},

@@ -9,6 +9,11 @@ namespace lh {
 
 namespace SceneNames {
 inline constexpr const char* Level = "level";
+// The start-up chain and the screen between every two scenes.
+inline constexpr const char* Splash = "splash";
+inline constexpr const char* Preloading = "preloading";
+inline constexpr const char* MainMenu = "mainmenu";
+inline constexpr const char* Loading = "loading";
 // Diagnostic scenes of the program.
 inline constexpr const char* Table = "table";
 inline constexpr const char* Gallery = "gallery";
@@ -18,6 +23,7 @@ inline constexpr const char* Dialogs = "dialogs";
 // Screens a build may still lack; the code asks whether they are there before using them.
 inline constexpr const char* Editor = "editor";
 inline constexpr const char* Cemetery = "cemetery";
+inline constexpr const char* Credits = "credits";
 }  // namespace SceneNames
 
 namespace TemplateNames {

@@ -3,12 +3,16 @@
 #include "program/driver_commands.h"
 #include "program/program.h"
 #include "app/name_check.h"
-#include "app/shared_dialogs.h"
+#include "menus/shared_dialogs.h"
 #include "core/card_template.h"
 #include "program/booster_driver_commands.h"
 #include "program/card_driver_commands.h"
 #include "program/help_driver_command.h"
 #include "program/level_driver_commands.h"
+#include "program/menu_driver_commands.h"
+#include "app/loading_screen.h"
+#include "menus/main_menu.h"
+#include "menus/startup_scenes.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
 #include "level/level_scene.h"
@@ -33,6 +37,10 @@ void RegisterGame() {
     RegisterLevelDriverCommands();
     RegisterHelpDriverCommand();
     RegisterBoosterDriverCommands();
+    RegisterLoadingScene();
+    RegisterStartupScenes();
+    RegisterMainMenuScene();
+    RegisterMenuDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

@@ -17,6 +17,7 @@
 #include "engine/net/http.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
+#include "program/menu_driver_commands.h"
 #include "program/options.h"
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
@@ -80,6 +81,7 @@ void RegisterScreenshotCommand() {
 int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
+    RecordSceneHistory(world);
     Main::Ensure(world);
     world.Frame(0);
     if (options.Headless) {
@@ -102,7 +104,8 @@ int RunWorld(World& world, const Options& options) {
         window.Width = options.Window->Width;
         window.Height = options.Window->Height;
     }
-    std::string scene = options.Scene.value_or(SceneNames::Level);
+    // A level to play goes straight to it; otherwise the game starts at the splash.
+    std::string scene = options.Scene.value_or(options.Level ? SceneNames::Level : SceneNames::Splash);
     if (options.Screenshot) {
         // No display is needed or wanted: SDL's dummy video driver and the software renderer.
         setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -5,7 +5,7 @@
 
 #include "app/game_content.h"
 #include "app/main_controller.h"
-#include "app/shared_dialogs.h"
+#include "menus/shared_dialogs.h"
 #include "core/card_effects.h"
 #include "core/card_table_host.h"
 #include "engine/base/files.h"

@@ -1,4 +1,4 @@
-#include "app/shared_dialogs.h"
+#include "menus/shared_dialogs.h"
 
 #include "engine/base/os.h"
 #include "engine/gfx/sprite.h"
