@@ -225,7 +225,7 @@ Task LoadingScreen::Run() {
     _pending->AllowSceneActivation = false;
     Progress = 0;
     if (SkipFades)
-        co_await WaitUntil([load = _pending] { return load->Progress >= 0.9f; });
+        while (_pending->Progress < 0.9f) co_await NextFrame();
     else
         co_await ClimbLoadingBar(&Progress, _pending, bar);
     Progress = 1;

@@ -30,7 +30,7 @@ public:
     Handle<CanvasGroup> LogoGroup;
     Handle<Image> Black;
 
-    // The overlay on the controller's object, built on first use; null without a controller.
+    // The overlay on the controller's object, built with it; null without a controller.
     static Loading* Ensure();
     void Awake() override { instance = this; }
     void OnEnable() override;

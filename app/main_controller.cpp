@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/loading_screen.h"
 #include "app/scene_names.h"
 #include "app/dialog_kit.h"
 #include "core/card.h"
@@ -265,6 +266,7 @@ void Main::CreationStep() {
     LoadSpecialCardConfigs();
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();
+    Loading::Ensure();
     SpriteAtlas.StartSpriteList();
     // Dialogs belong to the scene that made them: a scene change forgets the open ones, and a back
     // or enter press that no screen took must not act on the next one. The notice lives on this

@@ -36,7 +36,7 @@ formError* formError::Build(GameObject* canvas) {
     DialogFrame f = BuildDialogFrame(canvas, "formError", "error", {900, 520});
     auto* error = f.dialog->Object()->AddComponent<formError>();
     error->title = f.title;
-    error->message = AddDialogText(f.panel, "Message", "", {0, 40}, {760, 200}, DialogText::Body.Sized(38));
+    error->message = Ui::CreateText(f.panel, "Message", "", {0, 40}, {760, 200}, DialogText::Body.Sized(38));
     Button* ok = AddDialogButton(f.panel, "btOk", "ok", {0, -160}, "button_green", Bind(error, &formError::CloseError));
     f.dialog->OkButton = ok;
     f.dialog->FocusOnShow = ok;

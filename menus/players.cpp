@@ -160,7 +160,7 @@ namespace {
 Dialog* BuildDelete(GameObject* canvas, MainMenu_Players* players) {
     DialogFrame f = BuildDialogFrame(canvas, "dialogDeletePlayer", "deleteplayer", {900, 520});
     auto* del = f.dialog->Object()->AddComponent<formDeletePlayer>();
-    players->deleteplayertext = AddDialogText(f.panel, "Question", "", {0, 40}, {760, 180}, DialogText::Body.Sized(38));
+    players->deleteplayertext = Ui::CreateText(f.panel, "Question", "", {0, 40}, {760, 180}, DialogText::Body.Sized(38));
     AddDialogButton(f.panel, "btYes", "yes", {-170, -150}, "button_rose", Bind(del, &formDeletePlayer::DeletePlayerOk));
     Button* no = AddDialogButton(f.panel, "btNo", "no", {170, -150}, "button_green",
                                  Bind(del, &formDeletePlayer::DeletePlayerCancel));

@@ -22,6 +22,7 @@ std::vector<Recipe> AllRecipes() {
     AddEffectRecipes(out);
     AddUiRecipes(out);
     AddBackgroundRecipes(out);
+    AddMenuRecipes(out);
     return out;
 }
 

@@ -53,6 +53,9 @@ std::vector<std::string> RequiredNames() {
     for (const char* s : {"button_orange", "button_turquoise", "button_rose", "button_violet", "button_green",
                           "button_round", "panel", "panel_night", "panel_title"})
         out.emplace_back(s);
+    for (const char* s : {"menu_background", "logo", "logo_lantern", "loading_bar_frame", "loading_bar_fill",
+                          "profile_slot", "profile_slot_on", "focus_ring"})
+        out.emplace_back(s);
     return out;
 }
 
