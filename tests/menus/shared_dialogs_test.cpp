@@ -1,6 +1,8 @@
 #include "menus/shared_dialogs.h"
 
+#include "app/scene_names.h"
 #include "engine/base/os.h"
+#include "engine/base/settings.h"
 #include "engine/gfx/sprite.h"
 #include "support/app_fixture.h"
 #include "support/board_fixture.h"
@@ -74,6 +76,97 @@ TEST_F(SharedDialogsTest, TheBackKeyOnTheQuitDialogClosesItAndYesAsksTheGameToEn
     world->Advance(1.0f);
     ASSERT_TRUE(world->Press("Main/MainCanvas/formQuitGame/Panel/Yes"));
     EXPECT_TRUE(world->QuitRequested());
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+struct OptionsDialogTest : test::AppFixture {
+    interfaceOptions& Options() { return *main->formOptions->Object()->GetComponent<interfaceOptions>(); }
+    void Open() {
+        Dialogs::ShowDialog(main->formOptions.Get());
+        world->Advance(1.0f);
+    }
+};
+
+// Cancel after moving both sliders and choosing a card back and front puts all four back; OK keeps
+// them, and they come back with the next start of the program.
+TEST_F(OptionsDialogTest, CancelRestoresTheCardChoicesAndOkKeepsEverythingThroughARestart) {
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_TRUE(main->SaveData.AddPlayer("Opt"));
+    Open();
+    Options().MusicVolume->SetValue(0.1f);
+    Options().SFXVolume->SetValue(0.2f);
+    Options().SetDeck(3);
+    Options().Front2();
+    Options().Cancel();
+    world->Advance(1.0f);
+    EXPECT_FLOAT_EQ(main->SaveData.MusicVolume, 0.7f);
+    EXPECT_FLOAT_EQ(main->SaveData.SfxVolume, 0.7f);
+    EXPECT_EQ(main->SaveData.CardDeck, 1);
+    EXPECT_EQ(main->SaveData.CardFront, 1);
+
+    Open();
+    Options().MusicVolume->SetValue(0.3f);
+    Options().SetDeck(4);
+    world->Advance(0.1f);
+    EXPECT_TRUE(Options().CardBackGlow[3]->Object()->ActiveSelf()) << "the chosen back is lit";
+    EXPECT_FALSE(Options().CardBackGlow[0]->Object()->ActiveSelf());
+    Options().cbShowHelp->SetIsOn(false);
+    Options().Ok();
+    Start();
+    EXPECT_FLOAT_EQ(main->SaveData.MusicVolume, 0.3f);
+    EXPECT_EQ(main->SaveData.CardDeck, 4);
+    EXPECT_FALSE(main->SaveData.ShowHelp);
+    EXPECT_FLOAT_EQ(Settings::GetFloat("MusicVolume"), 0.3f);
+    Open();
+    EXPECT_FLOAT_EQ(Options().MusicVolume->Value(), 0.3f) << "the dialog starts from the saved values";
+}
+
+TEST_F(OptionsDialogTest, TheFlagOpensTheLanguagesOnlyWhereTheBuildLetsThePlayerChange) {
+    for (bool canChange : {false, true}) {
+        SCOPED_TRACE(canChange ? "language can change" : "fixed language");
+        main->Config.CanChangeLanguage = canChange;
+        Main* m = main;
+        m->formOptions->Object()->SetActive(false);
+        world->Destroy(m->formOptions->Object());
+        world->Frame(0);
+        m->CreateSharedDialogs();
+        Open();
+        EXPECT_EQ(Options().btFlag->Object()->ActiveSelf(), canChange);
+        Dialogs::CloseModals();
+    }
+    Open();
+    Options().Language();
+    world->Advance(0.6f);
+    ASSERT_TRUE(Options().LanguagePanel.Get()->ActiveSelf());
+    EXPECT_TRUE(Sound::WasPlayed("sfx_menu_in"));
+    ASSERT_EQ(Options().LanguageToggles.size(), 8u) << "eight languages are offered";
+    Options().LanguageToggles[1]->SetIsOn(true);  // French
+    EXPECT_EQ(main->SaveData.GameLanguage, "French");
+    EXPECT_EQ(Options().btFlag->Sprite, "France");
+    Options().LanguageClose();
+    world->Advance(0.6f);
+    EXPECT_FALSE(Options().LanguagePanel.Get()->ActiveSelf());
+    Options().Cancel();
+    EXPECT_EQ(main->SaveData.GameLanguage, "French") << "cancel keeps the language";
+}
+
+// A setting is one more row of the list.
+TEST_F(OptionsDialogTest, ARowAddedToTheListIsBuiltIntoTheDialog) {
+    auto rows = OptionsRows();
+    bool built = false;
+    OptionsRows().push_back({"Extra", "hints", [&built](GameObject* row, interfaceOptions&) {
+                                 built = row != nullptr;
+                             }});
+    GameObject* o = Templates::Instantiate(TemplateNames::FormOptions, main->CanvasObject);
+    OptionsRows() = rows;
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(built);
+    EXPECT_NE(o->FindChild("Panel")->FindChild("ExtraRow"), nullptr);
 }
 
 }  // namespace
