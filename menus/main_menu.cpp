@@ -1,5 +1,7 @@
 #include "menus/main_menu.h"
 
+#include <vector>
+
 #include "app/loading_screen.h"
 #include "app/main_controller.h"
 #include "app/scene_flow.h"
@@ -42,6 +44,14 @@ void MainMenu::Start() {
     bool editor = m && m->Config.LevelEditor && SceneFlow::Has(SceneNames::Editor);
     if (Button* b = btLevelEditor.Get()) b->Object()->SetActive(editor);
     if (Button* b = btCredits.Get()) b->Object()->SetActive(SceneFlow::Has(SceneNames::Credits));
+    // The second row closes up around the buttons this build shows.
+    std::vector<RectTransform*> row;
+    for (Button* b : {btCredits.Get(), btLevelEditor.Get(), btQuit.Get()})
+        if (b && b->Object()->ActiveSelf()) row.push_back(b->Object()->GetComponent<RectTransform>());
+    for (size_t i = 0; i < row.size(); ++i) {
+        Vec2 at = row[i]->AnchoredPosition();
+        row[i]->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(row.size() - 1) / 2) * 340, at.y});
+    }
     if (CanvasGroup* g = MenuGroup.Get())
         Tween::To([g] { return g->Alpha; }, [g](float a) { g->Alpha = a; }, 1, 2.0f, g->Object());
     // Enter plays.
@@ -174,6 +184,7 @@ void BuildMainMenu(World& w) {
         Button* made = MenuButton(menuObject, b.name, b.term, b.at, {300, 100}, b.sprite, menu, b.action);
         if (std::string_view(b.name) == "btCredits") menu->btCredits = made;
         if (std::string_view(b.name) == "btLevelEditor") menu->btLevelEditor = made;
+        if (std::string_view(b.name) == "btQuit") menu->btQuit = made;
     }
     CurrencyLabel(menuObject, "GoldLabel", "icon_gold", -460, AnimatedValueEnum::Gold);
     CurrencyLabel(menuObject, "DiamondLabel", "icon_diamond", -170, AnimatedValueEnum::Diamond);

@@ -18,6 +18,7 @@ public:
     Handle<Button> btPlay;
     Handle<Button> btLevelEditor;
     Handle<Button> btCredits;
+    Handle<Button> btQuit;
     Handle<CanvasGroup> MenuGroup;
 
     void Awake() override;

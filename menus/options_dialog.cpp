@@ -40,7 +40,8 @@ Toggle* AddToggle(GameObject* row, const char* name, Handle<Toggle> interfaceOpt
 // A small card picture that is a button, with a highlight behind it.
 Button* CardChoice(GameObject* row, const std::string& name, const std::string& sprite, float x,
                    Handle<Image>& glow) {
-    Image* g = Ui::CreateImage(row, name + "Glow", {x, 0}, {96, 120}, "fx_glow", Color::Hex(0xffd54aff));
+    Image* g = Ui::CreateImage(row, name + "Glow", {x, 0}, {84, 108}, "focus_ring", Color::Hex(0xff9a1fff));
+    g->Sliced = true;
     g->RaycastTarget = false;
     glow = g;
     Button* b = Ui::CreateButton(row, name, "", {x, 0}, {60, 84}, sprite);
@@ -122,13 +123,20 @@ std::vector<OptionsRow>& OptionsRows() {
          }},
         {"CardBack", "cardback", BuildCardBackRow},
         {"CardFront", "cardfront", BuildCardFrontRow},
-        {"Language", "language", BuildLanguageRow},
+        // The flag where the build lets the player change the language, else the credits; neither: no row.
+        {"Language", "language", BuildLanguageRow,
+         [] {
+             Main* m = Main::main();
+             return (m && m->Config.CanChangeLanguage) || SceneFlow::Has(SceneNames::Credits);
+         }},
     };
     return rows;
 }
 
 GameObject* BuildOptions(World&, GameObject* parent) {
-    const auto& rows = OptionsRows();
+    std::vector<const OptionsRow*> rows;
+    for (const OptionsRow& r : OptionsRows())
+        if (!r.Shown || r.Shown()) rows.push_back(&r);
     float listHeight = RowHeight * static_cast<float>(rows.size());
     Vec2 size{1060, listHeight + 330};
     DialogFrame f = BuildDialogFrame(parent, "formOptions", "options", size);
@@ -136,9 +144,9 @@ GameObject* BuildOptions(World&, GameObject* parent) {
     float top = size.y / 2 - 130;
     for (size_t i = 0; i < rows.size(); ++i) {
         float y = top - RowHeight * static_cast<float>(i);
-        AddDialogText(f.panel, rows[i].Name + "Label", rows[i].Term, {-250, y}, {380, 70}, DialogText::Caption);
-        RectTransform* row = Ui::CreateRect(f.panel, rows[i].Name + "Row", {ControlX + 60, y}, {520, RowHeight});
-        rows[i].Build(row->Object(), *options);
+        AddDialogText(f.panel, rows[i]->Name + "Label", rows[i]->Term, {-250, y}, {380, 70}, DialogText::Caption);
+        RectTransform* row = Ui::CreateRect(f.panel, rows[i]->Name + "Row", {ControlX + 60, y}, {520, RowHeight});
+        rows[i]->Build(row->Object(), *options);
     }
     auto cancel = Bind(options, &interfaceOptions::Cancel);
     float buttons = -size.y / 2 + 90;

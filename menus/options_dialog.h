@@ -52,11 +52,13 @@ public:
 };
 
 // One row of the dialog: its caption term and what builds its control in the row (the control's
-// centre is the row's origin, to the right of the caption).
+// centre is the row's origin, to the right of the caption); Shown, when set, says at build time
+// whether this build has the row.
 struct OptionsRow {
     std::string Name;
     std::string Term;
     std::function<void(GameObject* row, interfaceOptions& options)> Build;
+    std::function<bool()> Shown;
 };
 // The rows, top to bottom. Add a setting by adding a row before the dialog is first built.
 std::vector<OptionsRow>& OptionsRows();

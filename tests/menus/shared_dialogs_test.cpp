@@ -136,7 +136,8 @@ TEST_F(OptionsDialogTest, TheFlagOpensTheLanguagesOnlyWhereTheBuildLetsThePlayer
         world->Frame(0);
         m->CreateSharedDialogs();
         Open();
-        EXPECT_EQ(Options().btFlag->Object()->ActiveSelf(), canChange);
+        Image* flag = Options().btFlag.Get();
+        EXPECT_EQ(flag && flag->Object()->ActiveSelf(), canChange);
         Dialogs::CloseModals();
     }
     Open();

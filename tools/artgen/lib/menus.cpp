@@ -68,7 +68,7 @@ void MenuBackground(cairo_t* cr, int w, int h) {
 void Logo(cairo_t* cr, int w, int h) {
     double cx = w / 2.0;
     Glow(cr, cx, h * 0.45, h * 0.36, Pal::Marigold, 0.3);
-    PaperLantern(cr, cx, 6, h * 0.34, Pal::Marigold);
+    PaperLantern(cr, cx, 6, h * 0.34, Pal::Marigold, false);
     // The title in two lines, gold with a dark rim.
     for (int pass = 0; pass < 2; ++pass) {
         TextPath(cr, "LANTERN", cx, h * 0.58, h * 0.2, true, 1.05);
@@ -92,7 +92,7 @@ void Logo(cairo_t* cr, int w, int h) {
 
 void LanternIcon(cairo_t* cr, int w, int h) {
     Glow(cr, w / 2.0, h * 0.55, w * 0.45, Pal::Marigold, 0.4);
-    PaperLantern(cr, w / 2.0, 8, h * 0.7, Pal::Marigold);
+    PaperLantern(cr, w / 2.0, 8, h * 0.7, Pal::Marigold, false);
 }
 
 // A sliced frame: rounded, dark inside, gold rim.
