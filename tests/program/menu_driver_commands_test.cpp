@@ -1,38 +1,17 @@
 // The front door end to end, through the program's driver on a new data folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "support/headless_program.h"
 
 namespace lh {
 namespace {
 using json = nlohmann::json;
-
-std::vector<json> RunHeadless(const test::TempDir& data, const std::vector<std::string>& lines) {
-    std::string input = data / "commands.jsonl";
-    {
-        std::ofstream f(input);
-        for (auto& l : lines) f << l << '\n';
-    }
-    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + data.Path() + " < " + input;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    if (p) {
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        EXPECT_EQ(pclose(p), 0) << "the program ends cleanly";
-    }
-    std::vector<json> answers;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) answers.push_back(json::parse(line));
-    return answers;
-}
 
 std::string Press(const std::string& path) { return R"({"cmd":"press","path":")" + path + R"("})"; }
 std::string Advance(double s) { return R"({"cmd":"advance","seconds":)" + std::to_string(s) + "}"; }
@@ -60,7 +39,7 @@ TEST(MenuDriverTest, FromTheSplashToALevelWithTwoProfilesMadeSwitchedAndOneDelet
         R"({"cmd":"text","text":"x"})",    // 38: no field has the keys in the level
         R"({"cmd":"save"})",                // 39
     };
-    auto a = RunHeadless(data, lines);
+    auto a = test::RunProgram(data, lines);
     ASSERT_EQ(a.size(), lines.size());
     for (size_t i = 0; i < a.size(); ++i)
         if (i != 38) EXPECT_TRUE(a[i]["ok"].get<bool>()) << "line " << i << ": " << a[i].dump();
