@@ -58,7 +58,7 @@ struct OptionsRow {
     std::string Name;
     std::string Term;
     std::function<void(GameObject* row, interfaceOptions& options)> Build;
-    std::function<bool()> Shown;
+    std::function<bool()> Shown = {};
 };
 // The rows, top to bottom. Add a setting by adding a row before the dialog is first built.
 std::vector<OptionsRow>& OptionsRows();

@@ -181,6 +181,13 @@ TEST_F(MainMenuTest, PlayHasTheFocusAndEnterPlaysThroughTheLoadingScreen) {
     EXPECT_EQ(Selectable::Focused()->Object()->Name, "btPlayers");
     Key(Key::UpArrow);
     EXPECT_EQ(Selectable::Focused(), MainMenu::instance->btPlay.Get());
+    Key(Key::Escape);
+    world->Advance(0.6f);
+    EXPECT_TRUE(IsOpen(main->formQuitGame.Get())) << "the back key asks to quit";
+    Key(Key::Escape);
+    world->Advance(1.0f);
+    EXPECT_TRUE(Dialogs::Modals().empty());
+    MainMenu::instance->btPlay->Select();
     Key(Key::Return);
     EXPECT_TRUE(LoadingScreen::LoadingNow);
     world->Advance(1.0f);
