@@ -8,6 +8,7 @@ std::vector<AskedName> AskedNames() {
     using K = AskedName::Kind;
     std::vector<AskedName> out = {
         {K::Scene, SceneNames::Level},
+        {K::Scene, SceneNames::PublisherSplash},
         {K::Scene, SceneNames::Splash},
         {K::Scene, SceneNames::Preloading},
         {K::Scene, SceneNames::MainMenu},

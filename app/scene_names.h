@@ -9,7 +9,9 @@ namespace lh {
 
 namespace SceneNames {
 inline constexpr const char* Level = "level";
-// The start-up chain and the screen between every two scenes.
+// The start-up chain (publisher editions begin with their pictures) and the screen between every
+// two scenes.
+inline constexpr const char* PublisherSplash = "publishersplash";
 inline constexpr const char* Splash = "splash";
 inline constexpr const char* Preloading = "preloading";
 inline constexpr const char* MainMenu = "mainmenu";

@@ -12,6 +12,7 @@
 #include "program/menu_driver_commands.h"
 #include "app/loading_screen.h"
 #include "menus/main_menu.h"
+#include "menus/publisher_splash.h"
 #include "menus/startup_scenes.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
@@ -39,6 +40,7 @@ void RegisterGame() {
     RegisterBoosterDriverCommands();
     RegisterLoadingScene();
     RegisterStartupScenes();
+    RegisterPublisherSplashScene();
     RegisterMainMenuScene();
     RegisterMenuDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.

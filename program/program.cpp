@@ -104,8 +104,13 @@ int RunWorld(World& world, const Options& options) {
         window.Width = options.Window->Width;
         window.Height = options.Window->Height;
     }
-    // A level to play goes straight to it; otherwise the game starts at the splash.
-    std::string scene = options.Scene.value_or(options.Level ? SceneNames::Level : SceneNames::Splash);
+    // A level to play goes straight to it; otherwise the game starts at the splash, publisher
+    // editions at their own pictures first.
+    Main* controller = Main::main();
+    bool publisher = controller && controller->Config.Publisher != Publisher::Default;
+    std::string scene = options.Scene.value_or(options.Level ? SceneNames::Level
+                                               : publisher   ? SceneNames::PublisherSplash
+                                                             : SceneNames::Splash);
     if (options.Screenshot) {
         // No display is needed or wanted: SDL's dummy video driver and the software renderer.
         setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -40,6 +40,9 @@ public:
     // Parses atlas text; page and file names are resolved against dir.
     bool Parse(std::string_view text, const std::string& dir);
     const SpriteFrame* Find(std::string_view name) const;
+    // A picture file of any size as one more whole picture (pivot at its centre, one pixel per
+    // unit), replacing one of the same name; false, adding nothing, when it is not a readable image.
+    bool AddFile(const std::string& name, const std::string& path);
     const std::vector<SpriteFrame>& Frames() const { return _frames; }
     void Clear();
     bool Empty() const { return _frames.empty(); }
@@ -49,6 +52,7 @@ public:
     static Atlas& Main();
 
 private:
+    void Sort();
     std::vector<SpriteFrame> _frames;
     std::vector<size_t> _sorted;  // indices sorted by name
     int _version = 0;
