@@ -20,9 +20,13 @@ size_t CountCharacters(const std::string& utf8) {
     return n;
 }
 
-void ShowError(lh::formError* error, const std::string& message) {
+// The keys go back to the name field once the player has read why.
+void ShowError(lh::formError* error, const std::string& message, InputField* field) {
+    Handle<InputField> h(field);
     if (error)
-        error->Show(Localization::Get("error"), message);
+        error->Show(Localization::Get("error"), message, [h] {
+            if (InputField* f = h.Get(); f && f->IsActiveAndEnabled()) f->ActivateInputField();
+        });
     else
         Debug::LogError(message);
 }
@@ -138,12 +142,13 @@ void interfaceCreatePlayer::Ok() {
     if (!root || !field) return;
     std::string name = field->Text();
     lh::formError* error = formError.Get();
-    if (name.empty()) return ShowError(error, Localization::Get("playernameblank"));
+    if (name.empty()) return ShowError(error, Localization::Get("playernameblank"), field);
     if (CountCharacters(name) > static_cast<size_t>(MaxNameLength))
-        return ShowError(error, Localization::Format("playernametoolong", MaxNameLength));
-    if (root->TemPlayer(name)) return ShowError(error, Localization::Format("alreadyexists", name));
+        return ShowError(error, Localization::Format("playernametoolong", MaxNameLength), field);
+    if (root->TemPlayer(name)) return ShowError(error, Localization::Format("alreadyexists", name), field);
     if (root->playerList.size() >= BaseSaveData::MaxPlayers)
-        return ShowError(error, Localization::Format("toomanyplayers", static_cast<int>(BaseSaveData::MaxPlayers)));
+        return ShowError(error, Localization::Format("toomanyplayers", static_cast<int>(BaseSaveData::MaxPlayers)),
+                         field);
     if (!root->AddPlayer(name)) return;
     Debug::Log("Profile created: " + name);
     if (Dialog* players = formPlayers.Get()) {

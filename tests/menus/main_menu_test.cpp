@@ -106,6 +106,17 @@ TEST_F(MainMenuTest, NamesAreCheckedAndRefusedWithAClearMessage) {
         EXPECT_EQ(IsOpen(Create()), !c.error.empty()) << "a refused name keeps the dialog open";
         Dialogs::CloseModals();
     }
+    // Enter on the error's OK puts the keys back in the name field.
+    Dialogs::ShowDialog(Create());
+    world->Advance(0.6f);
+    CreateBody().edName->SetText("");
+    CreateBody().Ok();
+    world->Advance(0.6f);
+    Key(Key::Return);
+    world->Advance(1.0f);
+    EXPECT_EQ(ErrorShown(), "");
+    EXPECT_EQ(Selectable::Focused(), CreateBody().edName.Get());
+    Dialogs::CloseModals();
     // Five now: a sixth is refused, and New is disabled in the list.
     ASSERT_EQ(main->SaveData.playerList.size(), 5u);
     Dialogs::ShowDialog(Create());
