@@ -41,8 +41,10 @@ TEST(MenuDriverTest, FromTheSplashToALevelWithTwoProfilesMadeSwitchedAndOneDelet
     };
     auto a = test::RunProgram(data, lines);
     ASSERT_EQ(a.size(), lines.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        if (i != 38) EXPECT_TRUE(a[i]["ok"].get<bool>()) << "line " << i << ": " << a[i].dump();
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i == 38) continue;
+        EXPECT_TRUE(a[i]["ok"].get<bool>()) << "line " << i << ": " << a[i].dump();
+    }
     EXPECT_EQ(a[2]["scene"], "preloading");
     EXPECT_EQ(a[5]["scene"], "mainmenu");
     EXPECT_EQ(a[5]["history"], json({"splash", "preloading", "mainmenu"}));
