@@ -71,6 +71,9 @@ public:
     std::string SubLevel;
     bool UsingJusticeSword = false;
     bool UsingMagicWand = false;
+    // The bar's key or hammer waiting for the player to pick one of several marked cards (Card
+    // when none).
+    CardType BoosterPick = CardType::Card;
     Handle<Card> UsingKey;
     Handle<Card> UsingHammer;
     // The lock or rock cards the waiting key or hammer may go to (covered ones too); they shake.

@@ -305,6 +305,26 @@ TEST_F(MainTest, AProfileWhoseIndexIsLostIsStillTheOnePlayed) {
     EXPECT_EQ(main->SaveData.playerList.size(), 1u);
 }
 
+TEST_F(MainTest, ASaveOfANewerVersionIsKeptAsItIsAndThePlayerIsToldOnce) {
+    const std::string newer =
+        R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Catrina","Gold":8}}],"SaveVersion":99})";
+    ASSERT_TRUE(Files::WriteText(SaveFile::Path(), newer));
+    Debug::ClearCaptured();
+    Start();
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_NE(main->Player(), nullptr);
+    EXPECT_EQ(main->Player()->SaveData.Gold, 8);
+    EXPECT_TRUE(Debug::HasLine("made by a newer version of Lantern Hollow"));
+    ASSERT_TRUE(main->formNotice);
+    EXPECT_TRUE(main->formNotice->Object()->ActiveSelf());
+    main->Player()->SaveData.Gold = 500;
+    EXPECT_FALSE(main->Save());
+    main->OnApplicationQuit();
+    EXPECT_EQ(NoticeLines(), 1);
+    EXPECT_EQ(Files::ReadText(SaveFile::Path()).value_or(""), newer);
+    EXPECT_FALSE(Files::Exists(SaveFile::BackupPath()));
+}
+
 TEST_F(MainTest, LoadingTheBackupIsToldToThePlayer) {
     main->Config.UseOnlyEditorPlayer = false;
     ASSERT_NE(main->SaveData.AddPlayer("Catrina"), nullptr);

@@ -211,7 +211,9 @@ TEST_F(LevelTest, TheTableDrawsNoFlatRectangles) {
     for (GameObject* root : world->Roots()) root->GetComponentsInChildren(sprites);
     ASSERT_FALSE(sprites.empty());
     for (SpriteRenderer* s : sprites)
-        if (s->Enabled() && s->Tint.a > 0) EXPECT_FALSE(s->Sprite.empty()) << s->Object()->Path();
+        if (s->Enabled() && s->Tint.a > 0) {
+            EXPECT_FALSE(s->Sprite.empty()) << s->Object()->Path();
+        }
 }
 
 TEST_F(LevelTest, LevelOneRigsItsFirstTwoStockTurnsAndHidesTheCounter) {

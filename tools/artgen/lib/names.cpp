@@ -59,4 +59,6 @@ std::vector<std::string> RequiredNames() {
     return out;
 }
 
+std::vector<int> IconSizes() { return {16, 22, 24, 32, 48, 64, 128, 256, 512}; }
+
 }  // namespace lh::art

@@ -19,4 +19,7 @@ inline constexpr int BackgroundCount = 10;
 
 std::vector<std::string> RequiredNames();
 
+// The application icon's sizes in pixels, the hicolor theme's usual ones.
+std::vector<int> IconSizes();
+
 }  // namespace lh::art
