@@ -203,6 +203,13 @@ void BuildMainMenu(World& w) {
     menu->formError = error;
     menu->formPlayers = dialogs.Players;
     menu->formCreatePlayer = dialogs.CreatePlayer;
+    // Back on the menu with nothing focused, the keys start again at Play.
+    Handle<MainMenu> h(menu);
+    for (Dialog* d : {dialogs.CreatePlayer, dialogs.Players})
+        d->AfterHide.AddPersistentListener([h] {
+            if (MainMenu* m = h.Get(); m && !Selectable::Focused() && Dialogs::Modals().empty())
+                if (Button* play = m->btPlay.Get()) play->Select();
+        });
     Sound::PlayPlaylist("map");
 }
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(MainMenuTest, AFirstStartAsksForAPlayerAndANameWithEnterMakesIt) {
     EXPECT_FALSE(IsOpen(Create()));
     EXPECT_TRUE(Files::Exists(SaveFile::Path())) << "the new player is saved";
     EXPECT_EQ(MainMenu::instance->edWelcome->Text, Localization::Format("welcome", std::string("Anna")));
+    EXPECT_EQ(Selectable::Focused(), MainMenu::instance->btPlay.Get()) << "the keys are back at Play";
 }
 
 TEST_F(MainMenuTest, NamesAreCheckedAndRefusedWithAClearMessage) {
