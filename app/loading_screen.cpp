@@ -1,6 +1,7 @@
 #include "app/loading_screen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app/main_controller.h"
@@ -47,6 +48,20 @@ void SetBlackNow(Main* m, bool black) {
     cover->Color = {0, 0, 0, black ? 1.0f : 0.0f};
     cover->Object()->SetActive(black);
     if (black) cover->Object()->SetAsLastSibling();
+}
+
+// Dialogs open when the change began. Those of the old scene go with it; the shared ones live on the
+// controller's canvas and would stay up over the new screen, so the exit hides them.
+std::vector<Handle<Dialog>>& LeftOpen() {
+    static std::vector<Handle<Dialog>> open;
+    return open;
+}
+
+void HideLeftOpen() {
+    Main* m = Main::main();
+    for (auto& h : LeftOpen())
+        if (Dialog* d = h.Get(); d && (!m || d != m->formNotice.Get())) d->Object()->SetActive(false);
+    LeftOpen().clear();
 }
 
 void LoadTheLoadingScene() {
@@ -169,6 +184,7 @@ bool LoadingScreen::LoadLevel(const std::string& name) {
         return true;
     }
     m->SetBlockedUITickCount(100);
+    LeftOpen() = Dialogs::Modals();
     Dialogs::Modals().clear();
     // The keys have nothing to reach until the new screen stands.
     Selectable::ClearFocus();
@@ -196,6 +212,7 @@ void LoadingScreen::OnDestroy() {
     if (_finished || !LoadingNow) return;
     // Torn down before it finished (another scene forced in): no change is under way any more.
     LoadingNow = false;
+    HideLeftOpen();
     if (Main* m = Main::main()) {
         m->BlockedUITickCount = 0;
         SetBlackNow(m, false);
@@ -247,6 +264,7 @@ Task LoadingScreen::Run() {
             m->FadeOutBlack(nullptr);
     }
     Dialogs::CloseModals();
+    HideLeftOpen();
     if (m) m->BlockedUITickCount = 0;
 }
 

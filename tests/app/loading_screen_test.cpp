@@ -126,6 +126,19 @@ TEST_F(LoadingScreenTest, ASecondChangeDuringALoadAndAnUnknownSceneAreRefused) {
     EXPECT_EQ(LoadingScreen::LasttLevelLoaded, "level");
 }
 
+// A shared dialog lives on the controller's canvas: a change of screen made from it takes it down.
+TEST_F(LoadingScreenTest, ASharedDialogOpenWhenTheScreenChangesIsNotLeftOverTheNewOne) {
+    world->LoadSceneNow("mainmenu");
+    world->Advance(4.0f);
+    Dialogs::ShowDialog(main->formOptions.Get());
+    world->Advance(1.0f);
+    ASSERT_TRUE(LoadingScreen::LoadLevel("level"));
+    Settle();
+    EXPECT_EQ(world->ActiveSceneName(), "level");
+    EXPECT_FALSE(main->formOptions->Object()->ActiveSelf());
+    EXPECT_TRUE(Dialogs::Modals().empty());
+}
+
 // A scene forced in while the loading screen runs (the driver's load) leaves no change hanging.
 TEST_F(LoadingScreenTest, ALoadingScreenTornDownEarlyReleasesTheInput) {
     world->LoadSceneNow("mainmenu");
