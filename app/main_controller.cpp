@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "app/loading_screen.h"
 #include "app/scene_names.h"
-#include "app/shared_dialogs.h"
+#include "app/dialog_kit.h"
 #include "core/card.h"
 #include "core/card_art.h"
 #include "core/kind_configs.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/ui_build.h"
+#include "engine/ui/ui_focus_ring.h"
 #include "engine/scene/world.h"
 
 namespace lh {
@@ -146,6 +148,11 @@ void MainBase::PressTopModalButton(Handle<Button> Dialog::*which, bool& flag) {
         flag = true;
         return;
     }
+    // A focused button or toggle of the pop-up takes Enter itself; a text field hands it on.
+    Selectable* focused = Selectable::Focused();
+    if (which == &Dialog::OkButton && focused && !dynamic_cast<InputField*>(focused) &&
+        focused->IsInteractable() && focused->Object()->IsChildOf(top->Object()))
+        return;
     Button* button = (top->*which).Get();
     // Only a button the scene wired counts: a listener added at run time is no reason to close.
     if (button && button->IsInteractable() && button->OnClick.PersistentListenerCount() > 0) {
@@ -262,6 +269,7 @@ void Main::CreationStep() {
     LoadSpecialCardConfigs();
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();
+    Loading::Ensure();
     SpriteAtlas.StartSpriteList();
     // Dialogs belong to the scene that made them: a scene change forgets the open ones, and a back
     // or enter press that no screen took must not act on the next one. The notice lives on this
@@ -280,6 +288,11 @@ void Main::CreationStep() {
         Sound::SetMasterVolume(restored.SfxVolume);
         Sound::SetPlaylistVolume(restored.MusicVolume);
     });
+    // The keys move the focus only within the top pop-up while one is open.
+    Selectable::SetNavigationScope([](const Selectable& s) {
+        Dialog* top = Dialogs::Top();
+        return !top || s.Object() == top->Object() || s.Object()->IsChildOf(top->Object());
+    });
     MainBase::CreationStep();
     // The advertising object joins here once the ads screens exist.
 }
@@ -288,6 +301,7 @@ void Main::OnDestroy() {
     if (_main != this) return;
     _main = nullptr;
     BaseSaveData::SetRestoreListener(nullptr);
+    Selectable::SetNavigationScope(nullptr);
 }
 
 void Main::BuildPersistentLayer() {
@@ -310,6 +324,10 @@ void Main::BuildPersistentLayer() {
     BuildVersion = Ui::CreateText(panel->Object(), "BuildVersion", "", {0, 14}, {870, 70}, 22);
     BuildFPS = Ui::CreateText(panel->Object(), "BuildFPS", "", {0, -38}, {870, 30}, 22);
     panel->Object()->SetActive(ShowBuildVersion);
+    // Its own canvas, enabled after this one: above every pop-up, the shared ones included.
+    GameObject* focusCanvas = Ui::CreateCanvas(Object()->GetWorld(), "FocusCanvas", 1000);
+    focusCanvas->SetParent(Object(), false);
+    Ui::CreateFocusRing(focusCanvas, "focus_ring", Color::Hex(0xffd54aff));
 }
 
 void Main::CreateSharedDialogs() {

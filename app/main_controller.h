@@ -108,6 +108,8 @@ public:
     bool Save() override;
     void OnDestroy() override;
     void ShowNotice(const std::string& title, const std::string& text);
+    // The stored "Language" setting, else the device's language: the first the table knows.
+    void ChooseStartLanguage();
 
 private:
     // A failed save is told once, and again only after a save has worked since.
@@ -116,8 +118,6 @@ private:
     Handle<TextLabel> _noticeText;
 
     void BuildPersistentLayer();
-    // What the pre-loading screen does before the save's language step.
-    void ChooseStartLanguage();
     bool CheckExternalTranslation();
     void ConfiguraGameLanguage();
 };

@@ -11,7 +11,7 @@ Player* EnsurePlayProfile() {
     Main* m = Main::main();
     if (!m) return nullptr;
     if (Player* p = m->Player()) return p;
-    // Until the menus exist the game plays with a first profile, made on first start.
+    // A level opened without the menus plays with a first profile, made on first start.
     if (m->Config.UseOnlyEditorPlayer) {
         m->EditorPlayer = std::make_shared<lh::Player>("Player");
         return m->EditorPlayer.get();

@@ -5,9 +5,10 @@
 namespace lh {
 
 namespace SceneFlow {
-// Fade to black, the new scene, fade back in. A scene this build lacks is refused with an error line.
+// Through the loading screen (LoadingScreen::LoadLevel). A scene this build lacks, or a second
+// change while one is under way, is refused with an error line.
 void Go(const std::string& scene);
-// The new scene at the next frame, without the fade: diagnostic screens that rebuild themselves.
+// The new scene at the next frame, without the loading screen: diagnostic screens that rebuild themselves.
 void Swap(const std::string& scene);
 // Whether this build has the scene (screens hide the ways to the ones it lacks).
 bool Has(const std::string& scene);

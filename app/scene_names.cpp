@@ -8,6 +8,11 @@ std::vector<AskedName> AskedNames() {
     using K = AskedName::Kind;
     std::vector<AskedName> out = {
         {K::Scene, SceneNames::Level},
+        {K::Scene, SceneNames::PublisherSplash},
+        {K::Scene, SceneNames::Splash},
+        {K::Scene, SceneNames::Preloading},
+        {K::Scene, SceneNames::MainMenu},
+        {K::Scene, SceneNames::Loading},
         {K::Scene, SceneNames::Table},
         {K::Scene, SceneNames::Gallery},
         {K::Scene, SceneNames::Sandbox},
@@ -15,7 +20,6 @@ std::vector<AskedName> AskedNames() {
         {K::Scene, SceneNames::Dialogs},
         {K::Scene, SceneNames::Editor, true},
         {K::Scene, SceneNames::Cemetery, true},
-        {K::Scene, SceneNames::MainMenu, true},
         {K::Scene, SceneNames::Credits, true},
         {K::Scene, SceneNames::Ending, true},
         {K::Template, TemplateNames::FormOptions},

@@ -9,6 +9,13 @@ namespace lh {
 
 namespace SceneNames {
 inline constexpr const char* Level = "level";
+// The start-up chain (publisher editions begin with their pictures) and the screen between every
+// two scenes.
+inline constexpr const char* PublisherSplash = "publishersplash";
+inline constexpr const char* Splash = "splash";
+inline constexpr const char* Preloading = "preloading";
+inline constexpr const char* MainMenu = "mainmenu";
+inline constexpr const char* Loading = "loading";
 // Diagnostic scenes of the program.
 inline constexpr const char* Table = "table";
 inline constexpr const char* Gallery = "gallery";
@@ -18,7 +25,6 @@ inline constexpr const char* Dialogs = "dialogs";
 // Screens a build may still lack; the code asks whether they are there before using them.
 inline constexpr const char* Editor = "editor";
 inline constexpr const char* Cemetery = "cemetery";
-inline constexpr const char* MainMenu = "mainmenu";
 inline constexpr const char* Credits = "credits";
 // The end sequence after the story's last level.
 inline constexpr const char* Ending = "ending";

@@ -8,7 +8,7 @@
 #include "app/play_profile.h"
 #include "app/scene_flow.h"
 #include "app/scene_names.h"
-#include "app/shared_dialogs.h"
+#include "app/dialog_kit.h"
 #include "core/card_board.h"
 #include "engine/driver/driver.h"
 #include "engine/base/localization.h"

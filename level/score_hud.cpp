@@ -11,18 +11,19 @@
 #include "level/gold_diamond_use.h"
 #include "level/level_board_view.h"
 #include "level/score_bonus_text.h"
+#include "widgets/animated_value.h"
 
 namespace lh {
 
 namespace {
 
-// Shows the purse's gold on the heads-up counter.
+// Rolls the heads-up counter to the purse's gold (the purse a test fills, or the profile's).
 class GoldCounterLabel : public Behaviour {
 public:
-    Handle<TextLabel> Label;
+    Handle<AnimatedValue> Value;
     void FixedUpdate() override {
         PlayerSaveData* purse = LevelBoard().CurrentPurse();
-        if (Label && purse) Label->Text = std::to_string(purse->Gold);
+        if (AnimatedValue* v = Value.Get(); v && purse) v->SetValue(static_cast<float>(purse->Gold), false);
     }
 };
 
@@ -128,7 +129,9 @@ ScoreHud BuildScoreHud(GameObject* canvas) {
     icon->RaycastTarget = false;
     TextLabel* goldLabel = Ui::CreateText(gold->Object(), "Label", "0", {25, 0}, {140, 56}, 34);
     goldLabel->Alignment = TextAlign::Left;
-    gold->Object()->AddComponent<GoldCounterLabel>()->Label = goldLabel;
+    auto* value = gold->Object()->AddComponent<AnimatedValue>();
+    value->label = goldLabel;
+    gold->Object()->AddComponent<GoldCounterLabel>()->Value = value;
     hud.GoldCounter = icon->Object();
     hud.GoldLabel = goldLabel;
     return hud;

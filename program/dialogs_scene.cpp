@@ -4,7 +4,7 @@
 
 #include "app/main_controller.h"
 #include "app/scene_names.h"
-#include "app/shared_dialogs.h"
+#include "menus/shared_dialogs.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/ui_build.h"
 #include "engine/scene/world.h"

@@ -3,7 +3,7 @@
 #include "program/driver_commands.h"
 #include "program/program.h"
 #include "app/name_check.h"
-#include "app/shared_dialogs.h"
+#include "menus/shared_dialogs.h"
 #include "core/card_template.h"
 #include "meta/cemetery_scene.h"
 #include "meta/credits.h"
@@ -12,6 +12,11 @@
 #include "program/help_driver_command.h"
 #include "program/level_driver_commands.h"
 #include "program/map_driver_commands.h"
+#include "program/menu_driver_commands.h"
+#include "app/loading_screen.h"
+#include "menus/main_menu.h"
+#include "menus/publisher_splash.h"
+#include "menus/startup_scenes.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
 #include "level/level_scene.h"
@@ -45,6 +50,11 @@ void RegisterGame() {
     RegisterMapDriverCommands();
     RegisterGameServices();
     RegisterServicesDriverCommands();
+    RegisterLoadingScene();
+    RegisterStartupScenes();
+    RegisterPublisherSplashScene();
+    RegisterMainMenuScene();
+    RegisterMenuDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

@@ -17,6 +17,7 @@
 #include "engine/net/http.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
+#include "program/menu_driver_commands.h"
 #include "program/options.h"
 #include "program/analyze_command.h"
 #include "services/game_services.h"
@@ -83,6 +84,7 @@ int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
     Main::EditorRequested = options.Editor || options.Scene == std::optional<std::string>(SceneNames::Editor);
+    RecordSceneHistory(world);
     StartGameServices(*Main::Ensure(world), {.LogServer = options.LogServer.value_or("")});
     world.Frame(0);
     if (options.Headless) {
@@ -105,7 +107,13 @@ int RunWorld(World& world, const Options& options) {
         window.Width = options.Window->Width;
         window.Height = options.Window->Height;
     }
-    std::string scene = options.Scene.value_or(SceneNames::Level);
+    // A level to play goes straight to it; otherwise the game starts at the splash, publisher
+    // editions at their own pictures first.
+    Main* controller = Main::main();
+    bool publisher = controller && controller->Config.Publisher != Publisher::Default;
+    std::string scene = options.Scene.value_or(options.Level ? SceneNames::Level
+                                               : publisher   ? SceneNames::PublisherSplash
+                                                             : SceneNames::Splash);
     if (options.Screenshot) {
         // No display is needed or wanted: SDL's dummy video driver and the software renderer.
         setenv("SDL_VIDEODRIVER", "dummy", 1);

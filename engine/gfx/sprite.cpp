@@ -1,6 +1,7 @@
 #include "engine/gfx/sprite.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,11 +90,31 @@ bool Atlas::Parse(std::string_view text, const std::string& dir) {
     }
     for (const SpriteFrame& f : _added) Upsert(frames, f);
     _frames = std::move(frames);
+    Sort();
+    return true;
+}
+
+void Atlas::Sort() {
     _sorted.resize(_frames.size());
     for (size_t i = 0; i < _sorted.size(); ++i) _sorted[i] = i;
     std::stable_sort(_sorted.begin(), _sorted.end(),
                      [&](size_t a, size_t b) { return _frames[a].Name < _frames[b].Name; });
     ++_version;
+}
+
+bool Atlas::AddFile(const std::string& name, const std::string& path) {
+    SDL_Surface* image = IMG_Load(path.c_str());
+    if (!image) return false;
+    SpriteFrame f;
+    f.Name = name;
+    f.Page = -1;
+    f.File = path;
+    f.W = image->w;
+    f.H = image->h;
+    SDL_FreeSurface(image);
+    std::erase_if(_frames, [&](const SpriteFrame& old) { return old.Name == name; });
+    _frames.push_back(std::move(f));
+    Sort();
     return true;
 }
 

@@ -43,6 +43,9 @@ public:
     // Adds a picture at run time (a downloaded one), replacing one of the same name. It stays
     // through later loads of the catalogue.
     void Add(SpriteFrame frame);
+    // A picture file of any size as one more whole picture (pivot at its centre, one pixel per
+    // unit), replacing one of the same name; false, adding nothing, when it is not a readable image.
+    bool AddFile(const std::string& name, const std::string& path);
     const std::vector<SpriteFrame>& Frames() const { return _frames; }
     void Clear();
     // No catalogue loaded (pictures added at run time do not count).
@@ -53,6 +56,7 @@ public:
     static Atlas& Main();
 
 private:
+    void Sort();
     std::vector<SpriteFrame> _frames;
     std::vector<size_t> _sorted;  // indices sorted by name
     std::vector<SpriteFrame> _added;

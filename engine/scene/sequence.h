@@ -113,6 +113,9 @@ struct EndOfFrame {
 };
 
 // Checked once per frame, after the frame callbacks; resumes on the first frame it holds.
+// g++ 12 destroys a lambda written inside the co_await expression twice: a capture that owns
+// something (a shared pointer) is then released once too often. Make the awaiter a named local,
+// or build it in a function as Http::Reply does, when the condition captures such a thing.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> condition) : Condition(std::move(condition)) {}
     bool await_ready() const { return false; }

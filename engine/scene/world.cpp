@@ -502,6 +502,9 @@ bool World::LastFrameRanCallbacks() const { return _tweens.CallbacksRun() > 0; }
 
 void World::AddFrameService(std::function<void(float)> service) { _frameServices.push_back(std::move(service)); }
 void World::AddSceneChangeHook(std::function<void()> hook) { _sceneChangeHooks.push_back(std::move(hook)); }
+void World::AddSceneBuiltHook(std::function<void(const std::string&)> hook) {
+    _sceneBuiltHooks.push_back(std::move(hook));
+}
 
 bool World::InFront(const GameObject* a, const GameObject* b) const {
     if (_inFront) return _inFront(a, b);
@@ -580,6 +583,7 @@ bool World::BuildScene(const std::string& name, LoadSceneMode mode) {
         it->second(*this);
     }
     _buildingSceneId = previousBuilding;
+    for (auto& hook : _sceneBuiltHooks) hook(name);
     return true;
 }
 

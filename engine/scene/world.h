@@ -138,6 +138,8 @@ public:
     void AddFrameService(std::function<void(float realSeconds)> service);
     // Called on every scene change (Single mode), before the old objects go.
     void AddSceneChangeHook(std::function<void()> hook);
+    // Called with the name of every scene built (single or additive), once it stands.
+    void AddSceneBuiltHook(std::function<void(const std::string&)> hook);
     // Drawing of one frame.
     void SetDrawer(std::function<void()> drawer) { _drawer = std::move(drawer); }
     // User interface hit test, asked before the world's trigger areas.
@@ -239,6 +241,7 @@ private:
     Physics2D _physics;
     std::vector<std::function<void(float)>> _frameServices;
     std::vector<std::function<void()>> _sceneChangeHooks;
+    std::vector<std::function<void(const std::string&)>> _sceneBuiltHooks;
     std::function<void()> _drawer;
     std::function<GameObject*(Vec2)> _uiRaycaster;
     std::function<std::optional<Vec2>(GameObject*)> _screenCenter;

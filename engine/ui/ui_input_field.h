@@ -55,6 +55,7 @@ protected:
     void OnSelect() override;
     void OnDeselect() override;
     bool SubmitsOnSpace() const override { return false; }
+    bool UsesHorizontalArrows() const override { return true; }
 
 private:
     bool DeleteSelection();

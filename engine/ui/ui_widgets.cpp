@@ -13,6 +13,7 @@ namespace {
 
 std::vector<Selectable*> g_selectables;
 Selectable* g_focused = nullptr;
+Selectable::Scope g_scope;
 
 std::function<void(Button&)>& ClickHook() {
     static std::function<void(Button&)> hook;
@@ -68,7 +69,8 @@ const std::vector<Selectable*>& Selectable::All() { return g_selectables; }
 std::vector<Selectable*> Selectable::NavigationOrder() {
     std::vector<std::pair<Rect, Selectable*>> items;
     for (Selectable* s : g_selectables)
-        if (s->Navigable && s->IsInteractable()) items.push_back({Ui::ScreenRectOf(s->Object()), s});
+        if (s->Navigable && s->IsInteractable() && (!g_scope || g_scope(*s)))
+            items.push_back({Ui::ScreenRectOf(s->Object()), s});
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
         // Rows within a few pixels of each other read as one row.
         if (std::fabs(a.first.y - b.first.y) > 4) return a.first.y < b.first.y;
@@ -77,6 +79,30 @@ std::vector<Selectable*> Selectable::NavigationOrder() {
     std::vector<Selectable*> out;
     for (auto& it : items) out.push_back(it.second);
     return out;
+}
+
+void Selectable::SetNavigationScope(Scope scope) { g_scope = std::move(scope); }
+
+Selectable* Selectable::Neighbour(const Selectable* from, int dx, int dy) {
+    auto order = NavigationOrder();
+    if (order.empty()) return nullptr;
+    if (!from || std::find(order.begin(), order.end(), from) == order.end()) return order.front();
+    Rect a = Ui::ScreenRectOf(from->Object());
+    Vec2 ca{a.x + a.w / 2, a.y + a.h / 2};
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : order) {
+        if (s == from) continue;
+        Rect b = Ui::ScreenRectOf(s->Object());
+        Vec2 d{b.x + b.w / 2 - ca.x, b.y + b.h / 2 - ca.y};
+        float along = d.x * static_cast<float>(dx) + d.y * static_cast<float>(dy);
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * static_cast<float>(dy) - d.y * static_cast<float>(dx));
+        // Straight ahead wins over a nearer widget off to the side.
+        float score = along + 2 * across;
+        if (!best || score < bestScore) best = s, bestScore = score;
+    }
+    return best;
 }
 
 void Selectable::OnEnable() {
@@ -152,7 +178,20 @@ void Selectable::Update() {
         order[static_cast<size_t>(i)]->Select();
         return;
     }
-    if (!focusedHere || !IsInteractable()) return;
+    const struct {
+        Key key;
+        int dx, dy;
+    } arrows[] = {{Key::UpArrow, 0, -1}, {Key::DownArrow, 0, 1}, {Key::LeftArrow, -1, 0}, {Key::RightArrow, 1, 0}};
+    for (const auto& a : arrows) {
+        if (!Input::GetKeyDown(a.key)) continue;
+        if (focusedHere && a.dx != 0 && UsesHorizontalArrows()) break;
+        // A focus the scope no longer reaches (a pop-up opened over it) starts again inside it.
+        Selectable* from = focusedHere && (!g_scope || g_scope(*this)) ? this : nullptr;
+        if (Selectable* next = Neighbour(from, a.dx, a.dy)) next->Select();
+        return;
+    }
+    // Behind a pop-up the focused widget keeps its looks but takes no keys.
+    if (!focusedHere || !IsInteractable() || (g_scope && !g_scope(*this))) return;
     if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter) ||
         (SubmitsOnSpace() && Input::GetKeyDown(Key::Space))) {
         Flash();

@@ -4,8 +4,11 @@
 //
 // Looks animate briefly: the target graphic's StateTint glides to the state's colour and the
 // rectangle's EffectScale to HoverScale or PressScale, in unscaled time (menus work while the
-// game is paused). Keyboard focus is taken by Tab (Shift+Tab goes back) or Select(); Return,
-// keypad Enter and Space then press the focused widget. A pointer press elsewhere drops the focus.
+// game is paused). Keyboard focus is taken by Tab (Shift+Tab goes back), the arrow keys (to the
+// nearest widget that way) or Select(); Return, keypad Enter and Space then press the focused
+// widget. A pointer press elsewhere drops the focus. A navigation scope (a modal pop-up) limits
+// which widgets the keys reach.
+#include <functional>
 #include <vector>
 
 #include "engine/ui/ui.h"
@@ -43,8 +46,14 @@ public:
     static Selectable* Focused();
     static void ClearFocus();
     static const std::vector<Selectable*>& All();
-    // Tab order: interactable, navigable selectables by screen position, top rows first.
+    // Tab order: interactable, navigable selectables in scope by screen position, top rows first.
     static std::vector<Selectable*> NavigationOrder();
+    // Which selectables the keys may reach; empty: all of them.
+    using Scope = std::function<bool(const Selectable&)>;
+    static void SetNavigationScope(Scope scope);
+    // The nearest navigable selectable from `from` in the direction (dx, dy) of the screen
+    // (y down); from null: the first of the navigation order.
+    static Selectable* Neighbour(const Selectable* from, int dx, int dy);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -63,6 +72,8 @@ protected:
     virtual void OnDeselect() {}
     // Whether Tab and the submit keys are this widget's to handle (a text field keeps Space).
     virtual bool SubmitsOnSpace() const { return true; }
+    // Left and right arrows are the widget's own (a slider's value, a field's caret), not moves.
+    virtual bool UsesHorizontalArrows() const { return false; }
     // The brief pressed look of a keyboard press.
     void Flash() { _flash = 0.12f; }
     void ApplyLooks(bool instant);
@@ -162,6 +173,9 @@ public:
 
 protected:
     void OnFocusedKeys() override;
+    bool UsesHorizontalArrows() const override {
+        return Direction == SliderDirection::LeftToRight || Direction == SliderDirection::RightToLeft;
+    }
 
 private:
     void Set(float value, bool notify);

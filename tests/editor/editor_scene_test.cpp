@@ -58,7 +58,7 @@ TEST(EditorSceneTest, ALevelPlacedSavedTo42IsFoundAfterARestartAndTestPlayed) {
         R"({"cmd":"objects","path":"Canvas/formLoad/Panel/Buttons"})",
         R"({"cmd":"press","path":"Canvas/formLoad/Panel/Buttons/042"})", R"({"cmd":"advance","seconds":1})",
         R"({"cmd":"board"})", R"({"cmd":"press","path":"Canvas/RightBar/btPlay"})",
-        R"({"cmd":"advance","seconds":3})", R"({"cmd":"board"})", R"({"cmd":"objects","path":"Canvas/hud_lowerleft/btEditor"})"};
+        R"({"cmd":"advance","seconds":7})", R"({"cmd":"board"})", R"({"cmd":"objects","path":"Canvas/hud_lowerleft/btEditor"})"};
     std::vector<json> b = test::RunProgram(data, second);
     const json* listed = Answer(b, "objects");
     ASSERT_TRUE(listed);

@@ -34,7 +34,7 @@ TEST_F(CreditsTest, ReleasingThePointerReturnsWhereAskedOnceAndClearsTheTarget) 
         std::string backTo;
         std::string expected;
     } cases[] = {
-        {"", "cemetery"},  // no main menu in this build: the map
+        {"", "mainmenu"},  // nowhere asked: the main menu
         {"level", "level"},
     };
     for (const Case& k : cases) {
@@ -57,7 +57,7 @@ TEST_F(CreditsTest, TheRollEndingFinishesTheCreditsByItself) {
     world->Advance(c.RollSeconds + 0.5f);
     EXPECT_TRUE(c.CreditsCompleted);
     world->Advance(1.5f);
-    EXPECT_EQ(world->ActiveSceneName(), "cemetery");
+    EXPECT_EQ(world->ActiveSceneName(), "mainmenu");
 }
 
 TEST_F(CreditsTest, TheEndSequenceFadesItsPictureAndWordsThenTheCreditsReturnToTheMap) {

@@ -53,17 +53,18 @@ TEST(MapDriverCommandsTest, ANewProfileGoesFromTheMapThroughTwoLevelsAndARestart
     ThroughDialog(lines, 3);
     lines.push_back(Map);  // the guide to Play
     CloseGuide(lines);
-    lines.insert(lines.end(), {R"({"cmd":"press","path":"Canvas/btPlay"})", R"({"cmd":"advance","seconds":2})",
+    // A change of screen passes through the loading screen, about four seconds.
+    lines.insert(lines.end(), {R"({"cmd":"press","path":"Canvas/btPlay"})", R"({"cmd":"advance","seconds":6})",
                                R"({"cmd":"autoplay"})", R"({"cmd":"advance","seconds":2})",
                                R"({"cmd":"press","path":"Canvas/dialogLevelCompleted/Panel/btContinue"})",
-                               R"({"cmd":"advance","seconds":2})", Map});
+                               R"({"cmd":"advance","seconds":6})", Map});
     ThroughDialog(lines, 1);
     CloseGuide(lines);
     lines.insert(lines.end(), {Map, R"({"cmd":"buy","item":"Cake"})", R"({"cmd":"buy","item":"Candles","variant":2})",
                                R"({"cmd":"advance","seconds":4})", Map,
                                R"({"cmd":"press","path":"Canvas/btLevel"})", Advance,
                                R"({"cmd":"press","path":"Canvas/formLevels/Panel/Scroll/Viewport/Content/Level2"})",
-                               R"({"cmd":"advance","seconds":2})", R"({"cmd":"board"})"});
+                               R"({"cmd":"advance","seconds":6})", R"({"cmd":"board"})"});
     std::vector<json> answers = RunProgram(data, lines);
     ASSERT_EQ(answers.size(), lines.size());
     for (size_t i = 0; i < answers.size(); ++i) EXPECT_TRUE(answers[i]["ok"]) << lines[i] << " " << answers[i];

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_content.h"
+#include "app/loading_screen.h"
 #include "app/main_controller.h"
-#include "app/shared_dialogs.h"
+#include "menus/shared_dialogs.h"
 #include "core/card_effects.h"
 #include "core/card_table_host.h"
 #include "engine/base/files.h"
@@ -30,6 +31,9 @@ struct AppFixture : ::testing::Test {
         // No host left over from another test; the scenes and fixtures with a board install theirs.
         CardTableHost::Install({});
         CardEffects::Install({});
+        // Screen changes take a few frames; the tests of the loading screen turn the fades back on.
+        LoadingScreen::SkipFades = true;
+        LoadingScreen::LoadingNow = false;
         Start();
     }
     void TearDown() override {

@@ -132,6 +132,45 @@ TEST_F(WidgetTest, TabMovesFocusAndReturnPressesIt) {
     EXPECT_EQ(topClicks, 0);
 }
 
+// The arrows go to the nearest widget that way, straight ahead before one off to the side; a
+// slider keeps left and right for its value; a scope keeps the keys inside it.
+TEST_F(WidgetTest, ArrowsMoveTheFocusByPlaceAndAScopeKeepsItInside) {
+    Button* middle = Ui::CreateButton(canvas, "middle", "M", {0, 0}, {200, 80});
+    Button* below = Ui::CreateButton(canvas, "below", "B", {0, -200}, {200, 80});
+    Button* aside = Ui::CreateButton(canvas, "aside", "A", {300, -120}, {200, 80});
+    Slider* slider = Ui::CreateSlider(canvas, "slider", {0, 200}, {300, 40});
+    world.AdvanceFrames(1);
+    Key(Key::DownArrow);
+    EXPECT_NE(Selectable::Focused(), nullptr) << "with nothing focused an arrow takes the first";
+    middle->Select();
+    Key(Key::DownArrow);
+    EXPECT_EQ(Selectable::Focused(), below);
+    Key(Key::RightArrow);
+    EXPECT_EQ(Selectable::Focused(), aside);
+    Key(Key::RightArrow);
+    EXPECT_EQ(Selectable::Focused(), aside) << "nothing further right";
+    slider->Select();
+    float before = slider->Value();
+    Key(Key::RightArrow);
+    EXPECT_EQ(Selectable::Focused(), slider);
+    EXPECT_GT(slider->Value(), before);
+    Key(Key::DownArrow);
+    EXPECT_EQ(Selectable::Focused(), middle);
+
+    int behind = 0;
+    middle->OnClick.AddListener([&] { ++behind; });
+    Selectable::SetNavigationScope([below, aside](const Selectable& s) { return &s == below || &s == aside; });
+    Key(Key::Return);
+    EXPECT_EQ(behind, 0) << "a widget outside the scope takes no keys";
+    Key(Key::DownArrow);
+    EXPECT_TRUE(Selectable::Focused() == below || Selectable::Focused() == aside);
+    for (int i = 0; i < 4; ++i) {
+        Key(Key::Tab);
+        EXPECT_TRUE(Selectable::Focused() == below || Selectable::Focused() == aside);
+    }
+    Selectable::SetNavigationScope(nullptr);
+}
+
 TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
     for (bool allowOff : {false, true}) {
         SCOPED_TRACE(allowOff ? "allow switch off" : "one always on");

@@ -25,6 +25,7 @@ std::vector<Recipe> AllRecipes() {
     AddMapRecipes(out);
     AddServicesRecipes(out);
     AddBackgroundRecipes(out);
+    AddMenuRecipes(out);
     return out;
 }
 

@@ -34,6 +34,7 @@ void AddServicesRecipes(std::vector<Recipe>& out);
 void AddEffectRecipes(std::vector<Recipe>& out);
 void AddEditorRecipes(std::vector<Recipe>& out);
 void AddMapRecipes(std::vector<Recipe>& out);
+void AddMenuRecipes(std::vector<Recipe>& out);
 std::vector<Recipe> AllRecipes();
 
 inline constexpr int PageSize = 4096;

@@ -57,6 +57,9 @@ std::vector<std::string> RequiredNames() {
                           "button_round", "panel", "panel_night", "panel_title"})
         out.emplace_back(s);
     for (const std::string& name : ServicesArtNames()) out.push_back(name);
+    for (const char* s : {"menu_background", "logo", "logo_lantern", "loading_bar_frame", "loading_bar_fill",
+                          "profile_slot", "profile_slot_on", "focus_ring"})
+        out.emplace_back(s);
     return out;
 }
 
