@@ -14,6 +14,7 @@
 #include "menus/notice_dialogs.h"
 #include "menus/players.h"
 #include "widgets/animated_value.h"
+#include "services/cross_promotion.h"
 
 namespace lh {
 
@@ -112,7 +113,7 @@ void MainMenu::Quit() {
     if (Main* m = Main::main()) Dialogs::ShowDialog(m->formQuitGame.Get(), 0, ShowDialogEffect::Fade);
 }
 
-void MainMenu::MoreGames() { Debug::Log("More games are not part of this build yet"); }
+void MainMenu::MoreGames() { SceneFlow::Go(crosspromotion::SceneName); }
 
 void MainMenu::UpdatePlayer() {
     Main* m = Main::main();

@@ -8,6 +8,9 @@
 #include "engine/base/log.h"
 #include "engine/base/os.h"
 #include "engine/scene/world.h"
+#include "services/cross_promotion.h"
+#include "services/rate_control.h"
+#include "services/store_links.h"
 
 namespace lh {
 
@@ -24,6 +27,9 @@ void formQuitGame::CloseQuitGame() { Dialogs::CloseDialog(Object()); }
 
 void formExtras::OnEnable() {
     if (Button* b = btCredits.Get()) b->Object()->SetActive(SceneFlow::Has(SceneNames::Credits));
+    Main* m = Main::main();
+    if (Button* b = btRateNow.Get())
+        b->Object()->SetActive(!StoreLinks::RateLink(m ? m->Config.Publisher : Publisher::Default).empty());
 }
 
 void formExtras::Credits() {
@@ -32,9 +38,11 @@ void formExtras::Credits() {
     SceneFlow::Go(SceneNames::Credits);
 }
 
-// The store and its rating page arrive with the advertising screens.
-void formExtras::MoreGames() { Debug::Log("More games are not part of this build yet"); }
-void formExtras::RateNow() { Debug::Log("Rating is not part of this build yet"); }
+void formExtras::MoreGames() {
+    Object()->SetActive(false);
+    SceneFlow::Go(crosspromotion::SceneName);
+}
+void formExtras::RateNow() { RateControl::RateNow(); }
 void formExtras::Facebook() { Os().OpenUrl(MakerLinks::Facebook); }
 void formExtras::Terms() { MakerLinks::OpenTerms(); }
 void formExtras::Privacy() { MakerLinks::OpenPrivacy(); }
@@ -73,6 +81,7 @@ GameObject* BuildExtras(World&, GameObject* parent) {
     for (const auto& b : buttons) {
         Button* made = AddDialogButton(f.panel, b.name, b.term, b.at, b.sprite, Bind(extras, b.act));
         if (std::string_view(b.name) == "btCredits") extras->btCredits = made;
+        if (std::string_view(b.name) == "btRateNow") extras->btRateNow = made;
     }
     Button* ok = AddDialogButton(f.panel, "Ok", "close", {0, -230}, "button_green", Bind(extras, &formExtras::CloseExtras));
     f.dialog->OkButton = ok;

@@ -23,6 +23,7 @@ public:
 class formExtras : public Behaviour {
 public:
     Handle<Button> btCredits;
+    Handle<Button> btRateNow;  // only where a store can take a rating
     void OnEnable() override;
     void Credits();
     void MoreGames();
