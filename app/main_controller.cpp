@@ -140,6 +140,13 @@ void MainBase::Start() {
     FinishLoading();
 }
 
+namespace {
+bool FocusTakesReturn() {
+    Selectable* s = Selectable::Focused();
+    return s && s->IsInteractable() && s->Object()->ActiveInHierarchy();
+}
+}  // namespace
+
 void MainBase::PressTopModalButton(Handle<Button> Dialog::*which, bool& flag) {
     Dialog* top = Dialogs::Top();
     if (!top) {
@@ -169,7 +176,10 @@ void MainBase::PerFrameStep() {
     }
     if (current) current->Update(IsCheatEnabled(), [this] { Save(); });
     if (Input::GetKeyDown(Key::Escape)) PressTopModalButton(&Dialog::EscapeButton, ReturnEscapeEvent::EscapePressed);
-    if (Input::GetKeyDown(Key::Return)) PressTopModalButton(&Dialog::OkButton, ReturnEscapeEvent::OkPressed);
+    // A widget with the keyboard focus takes Return itself; pressing the OK button too would make
+    // one key press two buttons.
+    if (Input::GetKeyDown(Key::Return) && !FocusTakesReturn())
+        PressTopModalButton(&Dialog::OkButton, ReturnEscapeEvent::OkPressed);
     _deltaTime += (Time::UnscaledDeltaTime() - _deltaTime) * 0.1f;
 
     if (IsCheatEnabled()) {
@@ -360,6 +370,7 @@ void Main::ChooseStartLanguage() {
 }
 
 bool Main::Save() {
+    if (SavesHeld) return false;
     SaveFile::SaveResult result = SaveFile::Save(SaveData, Player());
     if (result.Status == SaveFile::SaveStatus::Written) _saveFailureTold = false;
     if (result.Status == SaveFile::SaveStatus::Failed && !_saveFailureTold) {

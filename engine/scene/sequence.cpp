@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 
 namespace lh {
@@ -148,7 +149,7 @@ void SequenceHandle::Stop() const {
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
-    Register(h, WaitKind::Seconds, Time::GameTime() + Seconds);
+    Register(h, WaitKind::Seconds, Time::GameTime() + Seconds / Motion::Speed());
 }
 void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
     Register(h, WaitKind::RealSeconds, Time::RealtimeSinceStartup() + Seconds);

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
 #include "engine/base/random.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 
 namespace lh {
@@ -318,6 +319,9 @@ struct TweenManager::Impl {
             else
                 t.End[i] = t.Given[i];
         }
+        // Calm motion: a turn of more than a full circle keeps only where it ends, not the spin.
+        if (rotation && t.Rotation == RotateMode::FastBeyond360 && Motion::Reduced())
+            for (int i = 0; i < 3; ++i) t.End[i] = t.Start[i] + std::fmod(t.End[i] - t.Start[i], 360.0f);
     }
 
     // Applies the state at time `played` (seconds after the delay). Returns true when finished.
@@ -420,6 +424,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     auto& im = *_impl;
     im.CallbacksRun = 0;
     im.Updating = true;
+    const float speed = Motion::Speed();
     size_t count = im.Active.size();
     for (size_t i = 0; i < count; ++i) {
         uint32_t slot = im.Active[i];
@@ -429,7 +434,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
             t.Killed = true;
             continue;
         }
-        t.Elapsed += t.Unscaled ? unscaledDelta : scaledDelta;
+        t.Elapsed += t.Unscaled ? unscaledDelta : scaledDelta * speed;
         if (t.Elapsed < t.Delay) continue;
         if (!t.Started) {
             im.StartTween(t);
@@ -471,6 +476,9 @@ Tweener Make(GameObject* target, TweenProperty prop, Kind kind, const float* giv
         Debug::LogError("Tween created with no running world");
         return {};
     }
+    bool move = prop == TweenProperty::Position || prop == TweenProperty::LocalPosition;
+    if (move && (kind == Kind::Value || kind == Kind::Path) && Motion::Reduced())
+        duration *= MotionSettings::ReducedMoveShare;
     auto [id, t] = im->Create();
     t->K = kind;
     t->Prop = prop;
