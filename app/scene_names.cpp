@@ -15,6 +15,8 @@ std::vector<AskedName> AskedNames() {
         {K::Scene, SceneNames::Dialogs},
         {K::Scene, SceneNames::Editor, true},
         {K::Scene, SceneNames::Cemetery, true},
+        {K::Scene, SceneNames::MainMenu, true},
+        {K::Scene, SceneNames::Statistics},
         {K::Template, TemplateNames::FormOptions},
         {K::Template, TemplateNames::FormQuitGame},
         {K::Template, TemplateNames::FormExtras},

@@ -9,6 +9,8 @@ namespace lh {
 
 namespace SceneNames {
 inline constexpr const char* Level = "level";
+// The player's statistics per level and in total.
+inline constexpr const char* Statistics = "statistics";
 // Diagnostic scenes of the program.
 inline constexpr const char* Table = "table";
 inline constexpr const char* Gallery = "gallery";
@@ -18,6 +20,7 @@ inline constexpr const char* Dialogs = "dialogs";
 // Screens a build may still lack; the code asks whether they are there before using them.
 inline constexpr const char* Editor = "editor";
 inline constexpr const char* Cemetery = "cemetery";
+inline constexpr const char* MainMenu = "mainmenu";
 }  // namespace SceneNames
 
 namespace TemplateNames {

@@ -70,10 +70,10 @@ void LevelAttempt::Awake() {
         _playback = std::move(PendingReplay);
         PendingReplay.reset();
     }
-    // The level's randomness comes from one seed, kept with the replay.
-    int64_t seed = _playback ? _playback->Seed : static_cast<int64_t>(Random::NextU32());
-    Random::Seed(static_cast<uint64_t>(seed));
-    _recording.Seed = seed;
+    // The level's randomness continues from here: the generator's state is the attempt's seed.
+    if (_playback)
+        if (auto state = ParseSeed(_playback->Seed)) Random::SetState(*state);
+    _recording.Seed = SeedText(Random::State());
     if (Player* p = CurrentPlayer()) _recording.Profile = p->SaveData;
     if (_playback) return;
     // Pointer places matter only for presses, drags and scrolls: a move is kept when one follows.

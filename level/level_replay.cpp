@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/level_files.h"
 #include "engine/base/files.h"
@@ -34,6 +35,27 @@ std::string Hash(std::string_view text) {
     std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
     return out;
 }
+
+}  // namespace
+
+std::string SeedText(uint64_t state) {
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(state));
+    return out;
+}
+
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    if (text.size() != 16) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : text) {
+        int d = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1);
+        if (d < 0) return std::nullopt;
+        v = v * 16 + static_cast<uint64_t>(d);
+    }
+    return v;
+}
+
+namespace {
 
 bool Finite(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
 
@@ -140,8 +162,8 @@ bool CheckReplay(const LevelReplay& r, std::string& why) {
         why = "its level " + std::to_string(r.Level) + " is not part of this game";
         return false;
     }
-    if (r.Seed < 0) {
-        why = "its seed is negative";
+    if (!ParseSeed(r.Seed)) {
+        why = "its seed is not sixteen hex digits";
         return false;
     }
     int last = 0;

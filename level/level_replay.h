@@ -5,6 +5,7 @@
 // "replays/level-NNN/": the last 20 attempts of each level and its best win ("best.json").
 // A replay file is outside input: anything wrong in it is refused with a message naming what.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct LevelReplay {
     static constexpr int FormatVersion = 1;
     int Version = FormatVersion;
     int Level = 0;
-    int64_t Seed = 0;
+    // The shared generator's state as the attempt began, as sixteen hex digits.
+    std::string Seed;
     std::string LevelHash;
     PlayerSaveData Profile;
     std::vector<ReplayInput> Inputs;
@@ -47,6 +49,10 @@ struct LevelReplay {
 inline constexpr int KeptAttempts = 20;
 // The step limit of a replay: far beyond any level (an hour of play).
 inline constexpr int MaxReplayStep = 50 * 3600;
+
+// The generator's state as a replay keeps it, and back (none for anything but sixteen hex digits).
+std::string SeedText(uint64_t state);
+std::optional<uint64_t> ParseSeed(const std::string& text);
 
 ReplayInput ToReplayInput(const AppliedInput& in, int step);
 // False (with why) for an input no player could have made.

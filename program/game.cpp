@@ -8,7 +8,10 @@
 #include "program/booster_driver_commands.h"
 #include "program/card_driver_commands.h"
 #include "program/help_driver_command.h"
+#include "program/keys_driver_commands.h"
 #include "program/level_driver_commands.h"
+#include "program/replay_driver_commands.h"
+#include "level/statistics_scene.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
 #include "level/level_scene.h"
@@ -33,6 +36,9 @@ void RegisterGame() {
     RegisterLevelDriverCommands();
     RegisterHelpDriverCommand();
     RegisterBoosterDriverCommands();
+    RegisterStatisticsScene();
+    RegisterKeysDriverCommands();
+    RegisterReplayDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

@@ -110,6 +110,29 @@ const std::vector<OptionDef>& Table() {
              o.Seed = seed;
              return true;
          }},
+        {{"--replay", "FILE", "Play the level replay FILE back (in the window, or headless with --headless)"},
+         [](Options& o, std::string_view v, std::string& why) {
+             if (!NonEmpty(v, why)) return false;
+             o.Replay = std::string(v);
+             return true;
+         }},
+        {{"--reduced-motion", "", "For this run: no screen shake, no card spin, shorter moves"},
+         [](Options& o, std::string_view, std::string&) { return o.ReducedMotion = true; }},
+        {{"--animation-speed", "X", "For this run: animations at X times their speed, from 0.5 to 2"},
+         [](Options& o, std::string_view v, std::string& why) {
+             double x = 0;
+             auto res = std::from_chars(v.data(), v.data() + v.size(), x);
+             if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size() || !(x >= 0.5 && x <= 2)) {
+                 why = "expected a number from 0.5 to 2";
+                 return false;
+             }
+             o.AnimationSpeed = static_cast<float>(x);
+             return true;
+         }},
+        {{"--four-colour-suits", "", "For this run: green clubs and blue diamonds"},
+         [](Options& o, std::string_view, std::string&) { return o.FourColourSuits = true; }},
+        {{"--hint-button", "", "For this run: the relaxed mode's hint button on the table"},
+         [](Options& o, std::string_view, std::string&) { return o.HintButton = true; }},
         {{"--demo-services", "", "Use the simulated advertising and purchase services"},
          [](Options& o, std::string_view, std::string&) { return o.DemoServices = true; }},
         {{"--help", "", "Print this help and exit"},

@@ -29,6 +29,12 @@ struct Options {
     std::string Renderer = "auto";  // "software", "opengl" or "auto"
     std::optional<uint64_t> Seed;
     bool DemoServices = false;
+    std::optional<std::string> Replay;  // a level replay to play back
+    // Calm-motion settings for this run only (the stored ones otherwise).
+    bool ReducedMotion = false;
+    std::optional<float> AnimationSpeed;
+    bool FourColourSuits = false;
+    bool HintButton = false;
     bool Help = false;
     bool Version = false;
 };
