@@ -19,6 +19,7 @@ namespace lh {
 
 LevelAttempt* LevelAttempt::instance = nullptr;
 std::optional<LevelReplay> LevelAttempt::PendingReplay;
+bool LevelAttempt::ExactFrames = false;
 
 namespace {
 
@@ -74,6 +75,10 @@ void LevelAttempt::Awake() {
     if (_playback)
         if (auto state = ParseSeed(_playback->Seed)) Random::SetState(*state);
     _recording.Seed = SeedText(Random::State());
+    _startFrame = Time::FrameCount();
+    World& world = Object()->GetWorld();
+    if (_playback && ExactFrames) world.SetFixedStepRemainder(_playback->FixedRemainder);
+    _recording.FixedRemainder = world.FixedStepRemainder();
     if (Player* p = CurrentPlayer()) _recording.Profile = p->SaveData;
     if (_playback) return;
     // Pointer places matter only for presses, drags and scrolls: a move is kept when one follows.
@@ -83,7 +88,7 @@ void LevelAttempt::Awake() {
         LevelAttempt* a = self.Get();
         if (!a || a->_ended) return;
         auto& inputs = a->_recording.Inputs;
-        ReplayInput r = ToReplayInput(in, a->_step);
+        ReplayInput r = ToReplayInput(in, a->_step, static_cast<int>(Time::FrameCount() - a->_startFrame));
         bool held = Input::GetMouseButton(0) || Input::GetMouseButton(1);
         if (in.K == AppliedInput::Kind::Move && !held) {
             *pendingMove = r;
@@ -116,10 +121,11 @@ AttemptResult LevelAttempt::Measure(bool won) const {
     r.Won = won;
     r.StockUsed = _stockUsed;
     r.Undos = _undos;
+    // Counted in fixed steps, so a replay's time is the attempt's to the step.
+    r.Seconds = static_cast<float>(_playSteps) * Time::FixedDeltaTime;
     if (CardBoard* b = CardBoard::instance) {
         r.Score = b->Stats.Score;
         r.MaxCombo = b->Stats.MaxCombo;
-        r.Seconds = b->LevelPlayingSeconds;
         r.Boosters = b->Stats.TotalBoostersUsados;
     }
     return r;
@@ -152,7 +158,7 @@ void LevelAttempt::FixedUpdate() {
     if (!board || !level) return;
     if (!_begun) Begin();
     ++_step;
-    if (_playback) {
+    if (_playback && !ExactFrames) {
         const auto& inputs = _playback->Inputs;
         for (; _next < inputs.size() && inputs[_next].Step <= _step; ++_next) {
             AppliedInput in;
@@ -161,6 +167,7 @@ void LevelAttempt::FixedUpdate() {
         }
     }
     if (_ended) return;
+    if (level->Playing) ++_playSteps;
     // Stock cards turned: the stock only shrinks by turns (the cash-in leaves its cards in it).
     int stock = static_cast<int>(board->Deck.size());
     if (_stockSeen >= 0 && stock < _stockSeen && level->Playing) _stockUsed += _stockSeen - stock;
@@ -175,6 +182,16 @@ void LevelAttempt::FixedUpdate() {
         End("completed");
     else if (IsOpen(level->dialogLevelFailed.Get()))
         End("failed");
+}
+
+void LevelAttempt::Update() {
+    if (_playback || _ended) return;
+    auto& frames = _recording.Frames;
+    float real = Time::UnscaledDeltaTime(), scale = Time::TimeScale();
+    if (!frames.empty() && frames.back().Real == real && frames.back().Scale == scale)
+        ++frames.back().Count;
+    else
+        frames.push_back({real, scale, 1});
 }
 
 void LevelAttempt::OnDestroy() {
@@ -192,23 +209,36 @@ LevelAttempt* BuildLevelAttempt(GameObject* root) {
 ReplayOutcome PlayReplayHeadless(World& world, const LevelReplay& replay) {
     ReplayOutcome out;
     if (!StartReplay(replay, out.Error)) return out;
+    LevelAttempt::ExactFrames = true;
     if (!world.LoadSceneNow(SceneNames::Level)) {
+        LevelAttempt::ExactFrames = false;
         GiveProfileBack();
         LevelAttempt::PendingReplay.reset();
         out.Error = "the level scene did not open";
         return out;
     }
     float oldScale = Time::TimeScale();
-    Time::SetTimeScale(1);
-    int lastStep = replay.Inputs.empty() ? 0 : replay.Inputs.back().Step;
-    // After the last input the level ends by itself (the cash-in, the dialogs) well within this.
-    int limit = lastStep + 50 * 120;
-    for (int frame = 0; frame < limit + 50; ++frame) {
-        world.Frame(Time::FixedDeltaTime);
-        LevelAttempt* a = LevelAttempt::instance;
-        if (a && a->Ended()) break;
-    }
+    auto ended = [] { return LevelAttempt::instance && LevelAttempt::instance->Ended(); };
+    // The recorded frames, each with the inputs that arrived in it.
+    const auto& inputs = replay.Inputs;
+    size_t next = 0;
+    int frame = 0;
+    auto run = [&](float real, float scale) {
+        ++frame;
+        for (; next < inputs.size() && inputs[next].Frame <= frame; ++next) {
+            AppliedInput in;
+            std::string why;
+            if (FromReplayInput(inputs[next], in, why)) Input::QueueApplied(in);
+        }
+        Time::SetTimeScale(scale);
+        world.Frame(real);
+    };
+    for (const ReplayFrames& f : replay.Frames)
+        for (int i = 0; i < f.Count && !ended(); ++i) run(f.Real, f.Scale);
+    // A replay cut short of its frames still gets the time to end as it would.
+    for (int i = 0; i < 60 * 120 && !ended(); ++i) run(1.0f / 60, 1);
     Time::SetTimeScale(oldScale);
+    LevelAttempt::ExactFrames = false;
     LevelAttempt* a = LevelAttempt::instance;
     if (!a || !a->Ended()) {
         out.Error = "the replay ran out of inputs before the level ended";

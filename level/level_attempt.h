@@ -21,6 +21,8 @@ public:
 
     // The replay the next level scene plays back (set by StartReplay).
     static std::optional<LevelReplay> PendingReplay;
+    // Set while PlayReplayHeadless runs the recorded frames itself and queues the inputs by frame.
+    static bool ExactFrames;
 
     bool PlayingBack() const { return _playback.has_value(); }
     bool Ended() const { return _ended; }
@@ -33,6 +35,7 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -43,7 +46,8 @@ private:
     std::optional<LevelReplay> _playback;
     size_t _next = 0;
     LevelReplay _recording;
-    int _step = 0;
+    int _step = 0, _playSteps = 0;
+    long _startFrame = 0;
     bool _begun = false, _ended = false;
     std::string _result, _keptAs;
     AttemptResult _outcome;

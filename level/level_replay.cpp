@@ -61,8 +61,15 @@ bool Finite(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; }
 
 }  // namespace
 
+void ReplayFrames::Fields(RecordVisitor& v) {
+    v.Field("Real", Real);
+    v.Field("Scale", Scale);
+    v.Field("Count", Count);
+}
+
 void ReplayInput::Fields(RecordVisitor& v) {
     v.Field("Step", Step);
+    v.Field("Frame", Frame);
     v.Field("Kind", Kind);
     v.Field("X", X);
     v.Field("Y", Y);
@@ -79,15 +86,18 @@ void LevelReplay::Fields(RecordVisitor& v) {
     v.Field("LevelHash", LevelHash);
     v.Field("Profile", Profile);
     v.Field("Inputs", Inputs);
+    v.Field("FixedRemainder", FixedRemainder);
+    v.Field("Frames", Frames);
     v.Field("Result", Result);
     v.Field("Score", Score);
     v.Field("Stars", Stars);
     v.Field("Attempt", Attempt);
 }
 
-ReplayInput ToReplayInput(const AppliedInput& in, int step) {
+ReplayInput ToReplayInput(const AppliedInput& in, int step, int frame) {
     ReplayInput r;
     r.Step = step;
+    r.Frame = frame;
     r.Kind = KindName(in.K);
     r.X = in.World.x;
     r.Y = in.World.y;
@@ -166,15 +176,29 @@ bool CheckReplay(const LevelReplay& r, std::string& why) {
         why = "its seed is not sixteen hex digits";
         return false;
     }
-    int last = 0;
+    int last = 0, lastFrame = 0;
     for (const ReplayInput& in : r.Inputs) {
-        if (in.Step < last || in.Step > MaxReplayStep) {
+        if (in.Step < last || in.Step > MaxReplayStep || in.Frame < lastFrame || in.Frame > MaxReplayFrames) {
             why = "its inputs are out of order or beyond an hour of play";
             return false;
         }
         last = in.Step;
+        lastFrame = in.Frame;
         AppliedInput applied;
         if (!FromReplayInput(in, applied, why)) return false;
+    }
+    long long frames = 0;
+    for (const ReplayFrames& f : r.Frames) {
+        frames += f.Count;
+        // A frame runs at most a third of a second of game time.
+        if (f.Count < 0 || !(f.Real >= 0 && f.Real <= 1) || !(f.Scale >= 0 && f.Scale <= 100) || frames > MaxReplayFrames) {
+            why = "its frames are not frames the game runs";
+            return false;
+        }
+    }
+    if (!(r.FixedRemainder >= 0 && r.FixedRemainder < 1)) {
+        why = "its frames are not frames the game runs";
+        return false;
     }
     if (r.LevelHash != LevelFilesHash(r.Level)) {
         why = "the files of level " + std::to_string(r.Level) + " changed since it was recorded";

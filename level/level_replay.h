@@ -16,13 +16,23 @@
 namespace lh {
 
 struct ReplayInput {
-    int Step = 0;
+    int Step = 0;   // the attempt's fixed steps before it
+    int Frame = 0;  // the attempt's frame it arrived in (1 is the first)
     std::string Kind;  // "move", "button", "key" or "scroll"
     float X = 0, Y = 0;
     int Button = 0;
     bool Down = false;
     std::string Key;
     float Amount = 0;
+
+    void Fields(RecordVisitor& v);
+};
+
+// Frames of one length at one time scale, in a row.
+struct ReplayFrames {
+    float Real = 0;
+    float Scale = 1;
+    int Count = 0;
 
     void Fields(RecordVisitor& v);
 };
@@ -36,6 +46,9 @@ struct LevelReplay {
     std::string LevelHash;
     PlayerSaveData Profile;
     std::vector<ReplayInput> Inputs;
+    // The frames as they ran, so a playback can run the very same ones.
+    double FixedRemainder = 0;
+    std::vector<ReplayFrames> Frames;
     // How the attempt ended: "completed", "failed" or "abandoned".
     std::string Result;
     int Score = 0;
@@ -49,12 +62,13 @@ struct LevelReplay {
 inline constexpr int KeptAttempts = 20;
 // The step limit of a replay: far beyond any level (an hour of play).
 inline constexpr int MaxReplayStep = 50 * 3600;
+inline constexpr int MaxReplayFrames = 240 * 3600;
 
 // The generator's state as a replay keeps it, and back (none for anything but sixteen hex digits).
 std::string SeedText(uint64_t state);
 std::optional<uint64_t> ParseSeed(const std::string& text);
 
-ReplayInput ToReplayInput(const AppliedInput& in, int step);
+ReplayInput ToReplayInput(const AppliedInput& in, int step, int frame);
 // False (with why) for an input no player could have made.
 bool FromReplayInput(const ReplayInput& in, AppliedInput& out, std::string& why);
 
