@@ -318,8 +318,8 @@ void TableKeys::TableKeysOfFrame(CardBoard& board) {
         return;
     }
     // The rest waits while the level is not being played (the end sequence, the cash-in).
-    Level* level = Level::instance;
-    if (!level || !level->Playing) return;
+    // A bare table (no level controller) plays by keys all the same.
+    if (Level* level = Level::instance; level && !level->Playing) return;
     if (Input::GetKeyDown(Key::LeftArrow)) Move(FocusMove::Left);
     if (Input::GetKeyDown(Key::RightArrow)) Move(FocusMove::Right);
     if (Input::GetKeyDown(Key::UpArrow)) Move(FocusMove::Up);
