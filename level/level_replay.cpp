@@ -148,9 +148,16 @@ std::string LevelFilesHash(int level) {
     if (!LevelAvailable(level)) return "";
     LevelRounds rounds;
     if (!PreLoadLevel(level, rounds)) return "";
+    // Every card record as read, so a level read from a designer's folder hashes as what it plays.
     std::string all = ToJson(rounds.Config);
-    for (const CardBoardSave* r : {&rounds.LevelA, &rounds.LevelB, &rounds.LevelC, &rounds.LevelD, &rounds.LevelE})
-        all += "\n" + ToJson(*r);
+    for (const CardBoardSave* r : {&rounds.LevelA, &rounds.LevelB, &rounds.LevelC, &rounds.LevelD, &rounds.LevelE}) {
+        all += "\nround " + std::to_string(r->Background);
+        for (const auto* pile : {&r->Mesa, &r->Deck, &r->DeckVirado}) {
+            all += "\npile";
+            for (const auto& card : *pile)
+                if (card) all += "\n" + ToJson(*card);
+        }
+    }
     return Hash(all);
 }
 
