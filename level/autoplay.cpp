@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/input.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -260,7 +261,8 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
     double toolLandsAt = 0;
     AutoplayResult result;
     float oldScale = Time::TimeScale();
-    Time::SetTimeScale(std::max(0.1f, settings.TimeScale));
+    // Game seconds per frame as asked, whatever the animation speed paces the clock at.
+    Time::SetTimeScale(std::max(0.1f, settings.TimeScale) / Motion::Speed());
     double start = Time::GameTime();
     double doneAt = -1;
     Ignored ignored;

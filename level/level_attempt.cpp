@@ -9,6 +9,7 @@
 #include "core/card_board.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "level/level.h"
@@ -75,6 +76,7 @@ void LevelAttempt::Awake() {
     if (_playback)
         if (auto state = ParseSeed(_playback->Seed)) Random::SetState(*state);
     _recording.Seed = SeedText(Random::State());
+    _recording.ReducedMotion = Motion::Reduced();
     _startFrame = Time::FrameCount();
     World& world = Object()->GetWorld();
     if (_playback && ExactFrames) world.SetFixedStepRemainder(_playback->FixedRemainder);
@@ -187,7 +189,8 @@ void LevelAttempt::FixedUpdate() {
 void LevelAttempt::Update() {
     if (_playback || _ended) return;
     auto& frames = _recording.Frames;
-    float real = Time::UnscaledDeltaTime(), scale = Time::TimeScale();
+    // The pace as the frame ran it: the time scale and the animation speed together.
+    float real = Time::UnscaledDeltaTime(), scale = Time::TimeScale() * Motion::Speed();
     if (!frames.empty() && frames.back().Real == real && frames.back().Scale == scale)
         ++frames.back().Count;
     else
@@ -218,6 +221,9 @@ ReplayOutcome PlayReplayHeadless(World& world, const LevelReplay& replay) {
         return out;
     }
     float oldScale = Time::TimeScale();
+    // The recorded pace already holds the animation speed; reduced motion is played as it was.
+    MotionSettings oldMotion = Motion::Current();
+    Motion::Set({.Speed = 1, .Reduced = replay.ReducedMotion});
     auto ended = [] { return LevelAttempt::instance && LevelAttempt::instance->Ended(); };
     // The recorded frames, each with the inputs that arrived in it.
     const auto& inputs = replay.Inputs;
@@ -238,6 +244,7 @@ ReplayOutcome PlayReplayHeadless(World& world, const LevelReplay& replay) {
     // A replay cut short of its frames still gets the time to end as it would.
     for (int i = 0; i < 60 * 120 && !ended(); ++i) run(1.0f / 60, 1);
     Time::SetTimeScale(oldScale);
+    Motion::Set(oldMotion);
     LevelAttempt::ExactFrames = false;
     LevelAttempt* a = LevelAttempt::instance;
     if (!a || !a->Ended()) {

@@ -87,6 +87,7 @@ void LevelReplay::Fields(RecordVisitor& v) {
     v.Field("Profile", Profile);
     v.Field("Inputs", Inputs);
     v.Field("FixedRemainder", FixedRemainder);
+    v.Field("ReducedMotion", ReducedMotion);
     v.Field("Frames", Frames);
     v.Field("Result", Result);
     v.Field("Score", Score);

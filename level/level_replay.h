@@ -48,6 +48,8 @@ struct LevelReplay {
     std::vector<ReplayInput> Inputs;
     // The frames as they ran, so a playback can run the very same ones.
     double FixedRemainder = 0;
+    // Calm motion shortens some moves: a playback moves as the attempt did.
+    bool ReducedMotion = false;
     std::vector<ReplayFrames> Frames;
     // How the attempt ended: "completed", "failed" or "abandoned".
     std::string Result;

@@ -1,7 +1,8 @@
 #pragma once
-// How lively the animations are, for players who want them calm or quick: a speed that scales the
-// game-time tweens and the timed sequences' waits (never the fixed step, so rules and clocks keep
-// their pace), and a reduced mode that shortens moves and drops spins and screen shakes.
+// How lively the game moves, for players who want it calm or quick: a speed that paces the game
+// clock as a whole (tweens, timed waits, fixed steps and the game's timers together, so what
+// happens, and in which order, is the same at every speed; real-time waits keep real time), and a
+// reduced mode that shortens the moves of things that touch nothing and drops spins.
 namespace lh {
 
 struct MotionSettings {

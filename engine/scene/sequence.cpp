@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 
 namespace lh {
@@ -149,7 +148,7 @@ void SequenceHandle::Stop() const {
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
-    Register(h, WaitKind::Seconds, Time::GameTime() + Seconds / Motion::Speed());
+    Register(h, WaitKind::Seconds, Time::GameTime() + Seconds);
 }
 void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
     Register(h, WaitKind::RealSeconds, Time::RealtimeSinceStartup() + Seconds);

@@ -5,12 +5,21 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/physics.h"
 #include "engine/base/random.h"
 #include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 
 namespace lh {
 namespace {
+
+// Whether the object or something on it has a trigger area.
+bool Touches(GameObject* o) {
+    if (o->GetComponent<BoxCollider2D>()) return true;
+    for (GameObject* child : o->Children())
+        if (Touches(child)) return true;
+    return false;
+}
 
 enum class Kind { Value, Shake, Punch, Path, Delayed };
 
@@ -158,7 +167,7 @@ void BuildSegments(TweenData& t) {
     bool growing = t.K == Kind::Punch || t.FadeOut;
     float total = growing ? n * (n + 1) / 2.0f : static_cast<float>(n);
     float acc = 0;
-    float angle = Random::Range(0.0f, 360.0f);
+    float angle = LooksRandom::Range(0.0f, 360.0f);
     for (int i = 0; i < n; ++i) {
         acc += growing ? (i + 1) / total : 1.0f / total;
         t.SegmentEnds.push_back(i == n - 1 ? 1.0f : acc);
@@ -168,7 +177,7 @@ void BuildSegments(TweenData& t) {
         }
         if (t.K == Kind::Shake) {
             float mag = t.FadeOut ? 1.0f - static_cast<float>(i) / n : 1.0f;
-            if (i > 0) angle = angle - 180.0f + Random::Range(-t.Randomness, t.Randomness);
+            if (i > 0) angle = angle - 180.0f + LooksRandom::Range(-t.Randomness, t.Randomness);
             float c = std::cos(angle * Deg2Rad), s = std::sin(angle * Deg2Rad);
             if (t.Prop == TweenProperty::Rotation || t.Prop == TweenProperty::LocalRotation)
                 t.SegmentTargets.push_back({0, 0, t.Strength.z * c * mag});
@@ -212,7 +221,7 @@ int SubtreeShows(const GameObject* o, TweenProperty driven) {
         if (looks == Behaviour::Looks::Shown) return 1;
         if (looks == Behaviour::Looks::Hidden) result = 0;
     }
-    for (const GameObject* child : o->Children()) {
+    for (GameObject* child : o->Children()) {
         if (!child->ActiveSelf()) continue;
         int r = SubtreeShows(child, TweenProperty::None);
         if (r == 1) return 1;
@@ -296,6 +305,11 @@ struct TweenManager::Impl {
 
     void StartTween(TweenData& t) {
         t.Started = true;
+        // Calm motion: shorter moves, but only of what only looks: a move that touches something
+        // on its way (a trigger area) or ends in a call is part of what happens.
+        bool move = t.Prop == TweenProperty::Position || t.Prop == TweenProperty::LocalPosition;
+        if (move && (t.K == Kind::Value || t.K == Kind::Path) && Motion::Reduced() && !t.CompleteAction)
+            if (GameObject* o = t.Target.Get(); o && !Touches(o)) t.Duration *= MotionSettings::ReducedMoveShare;
         if (t.K == Kind::Delayed) return;
         if (t.K == Kind::Path) {
             GameObject* o = t.Target.Get();
@@ -424,7 +438,6 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     auto& im = *_impl;
     im.CallbacksRun = 0;
     im.Updating = true;
-    const float speed = Motion::Speed();
     size_t count = im.Active.size();
     for (size_t i = 0; i < count; ++i) {
         uint32_t slot = im.Active[i];
@@ -434,7 +447,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
             t.Killed = true;
             continue;
         }
-        t.Elapsed += t.Unscaled ? unscaledDelta : scaledDelta * speed;
+        t.Elapsed += t.Unscaled ? unscaledDelta : scaledDelta;
         if (t.Elapsed < t.Delay) continue;
         if (!t.Started) {
             im.StartTween(t);
@@ -476,9 +489,6 @@ Tweener Make(GameObject* target, TweenProperty prop, Kind kind, const float* giv
         Debug::LogError("Tween created with no running world");
         return {};
     }
-    bool move = prop == TweenProperty::Position || prop == TweenProperty::LocalPosition;
-    if (move && (kind == Kind::Value || kind == Kind::Path) && Motion::Reduced())
-        duration *= MotionSettings::ReducedMoveShare;
     auto [id, t] = im->Create();
     t->K = kind;
     t->Prop = prop;
