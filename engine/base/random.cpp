@@ -32,47 +32,29 @@ Pcg32& Gen() {
     }();
     return g;
 }
-Pcg32& LooksGen() {
-    static Pcg32 g = [] {
-        Pcg32 p;
-        p.Seed(0x6c616e7465726eull, 55);
-        return p;
-    }();
-    return g;
-}
+}  // namespace
 
-// Lemire's unbiased bounded draw, in [a, b).
-int Bounded(Pcg32& g, int a, int b) {
+uint32_t Random::NextU32() { return Gen().Next(); }
+
+int Random::Range(int a, int b) {
     if (b <= a) return a;
     uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
-    uint64_t m = uint64_t(g.Next()) * span;
+    // Lemire's unbiased bounded draw.
+    uint64_t m = uint64_t(Gen().Next()) * span;
     uint32_t low = static_cast<uint32_t>(m);
     if (low < span) {
         uint32_t threshold = -span % span;
         while (low < threshold) {
-            m = uint64_t(g.Next()) * span;
+            m = uint64_t(Gen().Next()) * span;
             low = static_cast<uint32_t>(m);
         }
     }
     return static_cast<int>(a + static_cast<int64_t>(m >> 32));
 }
 
-float Unit(Pcg32& g) { return static_cast<float>(g.Next() >> 8) / static_cast<float>((1u << 24) - 1); }
-}  // namespace
-
-uint32_t Random::NextU32() { return Gen().Next(); }
-
-int Random::Range(int a, int b) { return Bounded(Gen(), a, b); }
-
-float Random::Value() { return Unit(Gen()); }
+float Random::Value() { return static_cast<float>(Gen().Next() >> 8) / static_cast<float>((1u << 24) - 1); }
 
 float Random::Range(float a, float b) { return a + (b - a) * Value(); }
-
-int LooksRandom::Range(int a, int b) { return Bounded(LooksGen(), a, b); }
-
-float LooksRandom::Range(float a, float b) { return a + (b - a) * Unit(LooksGen()); }
-
-void LooksRandom::Seed(uint64_t seed) { LooksGen().Seed(seed, 55); }
 
 void Random::Seed(uint64_t seed) { Gen().Seed(seed, 54); }
 

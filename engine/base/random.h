@@ -20,12 +20,4 @@ struct Random {
     static void SetState(uint64_t state);
 };
 
-// A generator of its own for what only looks random (a coin's arc, a shake's wobble): drawing from
-// it never moves the shared sequence the rules draw from, however long the animations take.
-struct LooksRandom {
-    static int Range(int a, int b);
-    static float Range(float a, float b);
-    static void Seed(uint64_t seed);
-};
-
 }  // namespace lh
