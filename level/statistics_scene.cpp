@@ -29,12 +29,12 @@ struct Column {
     float Width;
 };
 constexpr Column Columns[] = {{"", 230},
-                              {"stats_attempts", 140},
+                              {"stats_attempts", 160},
                               {"stats_wins", 120},
                               {"stats_winrate", 140},
                               {"stats_bestscore", 170},
                               {"stats_bestcombo", 160},
-                              {"stats_fewestStock", 200},
+                              {"stats_fewestStock", 190},
                               {"stats_fastest", 170},
                               {"stats_undos", 120},
                               {"stats_boosters", 170}};
@@ -76,7 +76,7 @@ void Row(GameObject* parent, const std::string& name, float y, const std::vector
     for (size_t i = 0; i < cells.size() && i < std::size(Columns); ++i) {
         float w = Columns[i].Width;
         TextLabel* t = Ui::CreateText(row->Object(), "Cell" + std::to_string(i), cells[i], {x + w / 2, -RowHeight / 2},
-                                      {w - 8, RowHeight - 8}, bold ? 30 : 28);
+                                      {w - 8, RowHeight - 4}, bold ? 26 : 28);
         t->Alignment = i == 0 ? TextAlign::Left : TextAlign::Center;
         t->Outline = true;
         if (bold) t->Text = "<b>" + t->Text + "</b>";

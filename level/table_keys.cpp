@@ -85,6 +85,8 @@ std::vector<Card*> TableKeys::FreeCards(const CardBoard& board) {
 }
 
 std::vector<Button*> TableKeys::StripButtons() const {
+    // In the bar's order (it scrolls, so places on screen would not keep one), then what lies
+    // right of it; the stock sits between the hint button and the end-turn button.
     std::vector<Button*> out;
     if (LevelBoosters* bar = LevelBoosters::instance) {
         for (auto& h : bar->Boosters)
@@ -95,12 +97,10 @@ std::vector<Button*> TableKeys::StripButtons() const {
             if (auto* button = use->GetComponent<Button>(); Usable(button)) out.push_back(button);
     }
     if (Usable(HintButton.Get())) out.push_back(HintButton.Get());
+    out.push_back(nullptr);  // the stock
     if (Level* l = Level::instance)
         if (CanvasGroup* g = l->btEndTurn.Get())
             if (auto* button = g->Object()->GetComponent<Button>(); Usable(button)) out.push_back(button);
-    World& w = Object()->GetWorld();
-    std::stable_sort(out.begin(), out.end(),
-                     [&](Button* a, Button* b) { return PlaceOf(w, a->Object()).x < PlaceOf(w, b->Object()).x; });
     return out;
 }
 
@@ -123,6 +123,9 @@ void TableKeys::FocusStock() {
 void TableKeys::FocusButton(Button* button) {
     _focus = {};
     _focus.Button = button;
+    // A booster's button scrolled out of the bar comes into view.
+    if (LevelBoosters* bar = LevelBoosters::instance; bar && button && button->Object()->Parent())
+        if (auto* booster = button->Object()->Parent()->GetComponent<LevelBooster>()) bar->TrazPraPrimeiro(booster->Kind());
 }
 
 bool TableKeys::Move(FocusMove m) {
@@ -144,9 +147,6 @@ bool TableKeys::Move(FocusMove m) {
         return true;
     }
 
-    // The lower strip: the stock, then the buttons from left to right.
-    std::vector<std::pair<Button*, Vec3>> strip;
-    for (Button* b : StripButtons()) strip.emplace_back(b, PlaceOf(w, b->Object()));
     Vec3 stockAt = board->DeckParent.Get() ? board->DeckParent.Get()->Position() : Vec3{};
     bool onStrip = _focus.Stock || _focus.Button;
     if (!onStrip) {
@@ -165,16 +165,13 @@ bool TableKeys::Move(FocusMove m) {
         return to && FocusCard(to);
     }
     if (m == FocusMove::Down) return false;
-    // Along the strip; the stock is one of its stops.
-    std::vector<std::pair<Button*, Vec3>> stops = strip;
-    stops.emplace_back(nullptr, stockAt);
-    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
-    auto here = std::find_if(stops.begin(), stops.end(),
-                             [&](const auto& s) { return _focus.Stock ? s.first == nullptr : s.first == _focus.Button.Get(); });
+    // Along the lower strip; a null stop is the stock.
+    std::vector<Button*> stops = StripButtons();
+    auto here = std::find(stops.begin(), stops.end(), _focus.Stock ? nullptr : _focus.Button.Get());
     if (here == stops.end()) return false;
     long i = (here - stops.begin()) + (m == FocusMove::Right ? 1 : -1);
     if (i < 0 || i >= static_cast<long>(stops.size())) return false;
-    if (Button* b = stops[static_cast<size_t>(i)].first)
+    if (Button* b = stops[static_cast<size_t>(i)])
         FocusButton(b);
     else
         FocusStock();
@@ -420,14 +417,14 @@ TableKeys* BuildTableKeys(GameObject* root, GameObject* canvas) {
     auto* keys = holder->AddComponent<TableKeys>();
 
     GameObject* ring = w.CreateObject("FocusRing", holder);
-    auto* sprite = ring->AddComponent<SpriteRenderer>("card_select");
+    auto* sprite = ring->AddComponent<SpriteRenderer>("focus_ring");
     sprite->SetSortingLayer("CanvasMain");
     sprite->SortingOrder = 50;
     ring->SetActive(false);
     keys->Ring = ring->Ref();
     keys->RingSprite = sprite;
 
-    Image* buttonRing = Ui::CreateImage(canvas, "FocusRingButton", {0, 0}, {10, 10}, "card_select");
+    Image* buttonRing = Ui::CreateImage(canvas, "FocusRingButton", {0, 0}, {10, 10}, "focus_ring");
     buttonRing->RaycastTarget = false;
     buttonRing->Object()->SetActive(false);
     keys->ButtonRing = buttonRing;
@@ -445,8 +442,8 @@ TableKeys* BuildTableKeys(GameObject* root, GameObject* canvas) {
     keys->MessageGroup = group;
     line->Object()->SetActive(false);
 
-    // The relaxed mode's hint button, beside the stock.
-    Button* hint = Ui::CreateButton(canvas, "btHint", Localization::Get("hint"), {-330, 90}, {200, 84}, "button_turquoise");
+    // The relaxed mode's hint button, above the booster bar's end.
+    Button* hint = Ui::CreateButton(canvas, "btHint", Localization::Get("hint"), {-330, 250}, {200, 84}, "button_turquoise");
     if (RectTransform* r = hint->Object()->GetComponent<RectTransform>()) r->SetAnchors({0.5f, 0}, {0.5f, 0});
     hint->OnClick.AddPersistentListener([] {
         if (TableKeys* k = TableKeys::instance) k->ShowHint();
@@ -456,7 +453,10 @@ TableKeys* BuildTableKeys(GameObject* root, GameObject* canvas) {
 
     // The keyboard help.
     DialogFrame f = BuildDialogFrame(canvas, "formKeys", "keys_title", {1180, 820});
-    AddDialogText(f.panel, "Keys", "keys_help", {0, -10}, {1060, 620}, DialogText::Body);
+    TextLabel* list = AddDialogText(f.panel, "Keys", "keys_help", {0, -10}, {1080, 640}, DialogText::Body);
+    list->Alignment = TextAlign::Left;
+    list->FontSize = 32;
+    list->LineSpacing = 8;
     f.dialog->OkButton = f.dialog->EscapeButton;
     keys->HelpOverlay = f.dialog;
     return keys;

@@ -72,7 +72,7 @@ public:
 
     // The free table cards the focus may rest on, in the table's order.
     static std::vector<Card*> FreeCards(const CardBoard& board);
-    // The buttons of the lower strip, left to right, that can be pressed now.
+    // The stops of the lower strip, left to right, that can be pressed now; null is the stock.
     std::vector<Button*> StripButtons() const;
 
     void Awake() override;

@@ -371,6 +371,19 @@ void AddCardRecipes(std::vector<Recipe>& out) {
                        cairo_set_line_width(cr, 4);
                        cairo_stroke(cr);
                    }});
+    // The keyboard's focus: a bright ring with a soft glow, easy to find on cream faces and dark backs.
+    out.push_back({"focus_ring", CardW + 56, CardH + 56, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) {
+                       for (auto [width, alpha] : {std::pair{26.0, 0.3}, std::pair{16.0, 0.6}}) {
+                           RoundedRect(cr, 16, 16, w - 32, h - 32, 26);
+                           Colour(cr, Pal::Turquoise, alpha);
+                           cairo_set_line_width(cr, width);
+                           cairo_stroke(cr);
+                       }
+                       RoundedRect(cr, 16, 16, w - 32, h - 32, 26);
+                       Colour(cr, Pal::White);
+                       cairo_set_line_width(cr, 8);
+                       cairo_stroke(cr);
+                   }});
     const std::pair<const char*, const Ink*> inks[] = {
         {"_black_small", &BlackInk}, {"_red_small", &RedInk}, {"_green_small", &GreenInk}, {"_blue_small", &BlueInk}};
     for (const std::string& letter : RankLetters())

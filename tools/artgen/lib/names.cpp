@@ -35,7 +35,7 @@ std::vector<std::string> RequiredNames() {
         out.push_back(letter + "_blue_small");
     }
     for (const char* s : {"clubs_small", "diamonds_small", "heart_small", "spades_small", "clubs_small_green",
-                          "diamonds_small_blue"})
+                          "diamonds_small_blue", "focus_ring"})
         out.emplace_back(s);
     for (int i = 1; i <= CharacterCount; ++i) out.push_back(CharacterName(i));
     for (const std::string& kind : SpecialKinds()) {
