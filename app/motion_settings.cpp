@@ -49,29 +49,19 @@ void Store(const CalmMotion& settings) {
     Apply();
 }
 
-void SetReducedMotion(bool on) {
+namespace {
+template <class T>
+void Change(T CalmMotion::*field, T value) {
     CalmMotion m = Current();
-    m.ReducedMotion = on;
+    m.*field = value;
     Store(m);
 }
+}  // namespace
 
-void SetAnimationSpeed(float speed) {
-    CalmMotion m = Current();
-    m.AnimationSpeed = speed;
-    Store(m);
-}
-
-void SetFourColourSuits(bool on) {
-    CalmMotion m = Current();
-    m.FourColourSuits = on;
-    Store(m);
-}
-
-void SetHintButton(bool on) {
-    CalmMotion m = Current();
-    m.HintButton = on;
-    Store(m);
-}
+void SetReducedMotion(bool on) { Change(&CalmMotion::ReducedMotion, on); }
+void SetAnimationSpeed(float speed) { Change(&CalmMotion::AnimationSpeed, speed); }
+void SetFourColourSuits(bool on) { Change(&CalmMotion::FourColourSuits, on); }
+void SetHintButton(bool on) { Change(&CalmMotion::HintButton, on); }
 
 void Override(const CalmMotion& settings) {
     g_override = Tidy(settings);

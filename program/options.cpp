@@ -21,6 +21,12 @@ bool ParseWhole(std::string_view s, T& out) {
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
+// The whole text is one finite number.
+bool ParseNumber(std::string_view s, double& out) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
 bool NonEmpty(std::string_view value, std::string& why) {
     if (value.empty()) why = "expected a non-empty text";
     return !value.empty();
@@ -51,9 +57,7 @@ const std::vector<OptionDef>& Table() {
         {{"--advance", "SECONDS", "Run SECONDS of game time before handing over (headless or screenshot)"},
          [](Options& o, std::string_view v, std::string& why) {
              double seconds = 0;
-             auto res = std::from_chars(v.data(), v.data() + v.size(), seconds);
-             if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(seconds) ||
-                 seconds < 0) {
+             if (!ParseNumber(v, seconds) || seconds < 0) {
                  why = "expected a number of seconds, 0 or more";
                  return false;
              }
@@ -121,8 +125,7 @@ const std::vector<OptionDef>& Table() {
         {{"--animation-speed", "X", "For this run: animations at X times their speed, from 0.5 to 2"},
          [](Options& o, std::string_view v, std::string& why) {
              double x = 0;
-             auto res = std::from_chars(v.data(), v.data() + v.size(), x);
-             if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size() || !(x >= 0.5 && x <= 2)) {
+             if (!ParseNumber(v, x) || x < 0.5 || x > 2) {
                  why = "expected a number from 0.5 to 2";
                  return false;
              }
