@@ -233,6 +233,15 @@ bool ReadReplay(const std::string& path, LevelReplay& out, std::string& why) {
     return true;
 }
 
+bool OpenReplaysFolder() {
+    std::string folder = ReplaysFolder();
+    if (FileResult made = Files::CreateFolder(folder); !made) {
+        Debug::LogError("The replays folder could not be made: " + made.error);
+        return false;
+    }
+    return Os().OpenUrl(folder);
+}
+
 std::string KeepReplay(const LevelReplay& replay) {
     std::string folder = LevelReplaysFolder(replay.Level);
     if (FileResult made = Files::CreateFolder(folder); !made) {

@@ -88,6 +88,10 @@ bool ReadReplay(const std::string& path, LevelReplay& out, std::string& why);
 // Checks a replay read from elsewhere (the same checks but the file's).
 bool CheckReplay(const LevelReplay& replay, std::string& why);
 
+// Opens the replays folder with the system's file manager (made first when missing), for the
+// options' button; false when it could not be opened.
+bool OpenReplaysFolder();
+
 // Writes the attempt as a new file of its level, keeps the newest KeptAttempts, and keeps it as
 // "best.json" when it is a win that scores more than the best one. Returns the attempt's path
 // ("" when it could not be written; the log says why).

@@ -6,6 +6,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/os.h"
 #include "level/autoplay.h"
 #include "level/level_attempt.h"
 #include "support/game_fixture.h"
@@ -114,6 +115,14 @@ TEST_F(LevelReplayTest, TheLastTwentyAttemptsAndTheBestWinAreKept) {
     std::string why;
     ASSERT_TRUE(ReadReplay(Files::Join(folder, "best.json"), best, why)) << why;
     EXPECT_EQ(best.Score, 5300);  // the third attempt (a win), long gone from the last twenty
+
+    // The options open the folder with the system's file manager.
+    FakeOs os;
+    SetOs(&os);
+    EXPECT_TRUE(OpenReplaysFolder());
+    SetOs(nullptr);
+    ASSERT_EQ(os.OpenedLinks.size(), 1u);
+    EXPECT_EQ(os.OpenedLinks[0], ReplaysFolder());
 }
 
 }  // namespace
