@@ -697,7 +697,7 @@ Activity Running() {
     Activity out;
     auto* im = TweenAccess::Im();
     if (!im) return out;
-    float scale = Time::TimeScale();
+    float scale = Time::TimeScale() * Motion::Speed();  // game seconds per real second
     for (uint32_t slot : im->Active) {
         const TweenData& t = im->Slots[slot];
         if (t.Killed || im->TargetGone(t)) continue;
