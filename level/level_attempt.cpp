@@ -157,7 +157,8 @@ void LevelAttempt::End(const std::string& result) {
 void LevelAttempt::FixedUpdate() {
     CardBoard* board = CardBoard::instance;
     Level* level = Level::instance;
-    if (!board || !level) return;
+    // A test play from the level editor is the designer's, not an attempt of the player's.
+    if (!board || !level || CardBoard::TestingFromEditor) return;
     if (!_begun) Begin();
     ++_step;
     if (_playback && !ExactFrames) {
