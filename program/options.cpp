@@ -122,7 +122,7 @@ const std::vector<OptionDef>& Table() {
          }},
         {{"--reduced-motion", "", "For this run: no screen shake, no card spin, shorter moves"},
          [](Options& o, std::string_view, std::string&) { return o.ReducedMotion = true; }},
-        {{"--animation-speed", "X", "For this run: animations at X times their speed, from 0.5 to 2"},
+        {{"--animation-speed", "X", "For this run: the game's pace (animations and their timers together), 0.5 to 2"},
          [](Options& o, std::string_view v, std::string& why) {
              double x = 0;
              if (!ParseNumber(v, x) || x < 0.5 || x > 2) {
