@@ -505,6 +505,8 @@ void Level::MoreGold() {
 void Level::Editor() { SceneFlow::Go(SceneNames::Editor); }
 
 void Level::Continue() {
+    // Continued before the stars got to it: the win is recorded first.
+    if (formLevelCompleted* done = dialogLevelCompleted.Get()) done->RecordProgress();
     if (Main* m = Controller()) m->Save();
     SceneFlow::Go(SceneNames::Level);
 }
