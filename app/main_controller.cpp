@@ -176,7 +176,8 @@ void MainBase::PerFrameStep() {
     }
     if (current) current->Update(IsCheatEnabled(), [this] { Save(); });
     if (Input::GetKeyDown(Key::Escape)) PressTopModalButton(&Dialog::EscapeButton, ReturnEscapeEvent::EscapePressed);
-    if (Input::GetKeyDown(Key::Return)) PressTopModalButton(&Dialog::OkButton, ReturnEscapeEvent::OkPressed);
+    if (Input::GetKeyDown(Key::Return))
+        PressTopModalButton(&Dialog::OkButton, ReturnEscapeEvent::OkPressed);
     _deltaTime += (Time::UnscaledDeltaTime() - _deltaTime) * 0.1f;
 
     if (IsCheatEnabled()) {
@@ -391,6 +392,7 @@ void Main::ChooseStartLanguage() {
 }
 
 bool Main::Save() {
+    if (SavesHeld) return false;
     SaveFile::SaveResult result = SaveFile::Save(SaveData, Player());
     if (result.Status == SaveFile::SaveStatus::Written) _saveFailureTold = false;
     if (result.Status == SaveFile::SaveStatus::Failed && !_saveFailureTold) {

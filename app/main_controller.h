@@ -96,6 +96,8 @@ public:
     Handle<lh::Dialog> formNotice;
     GameSpriteAtlas SpriteAtlas;
     lh::SaveData SaveData;
+    // While set, Save writes nothing (a replay plays on a borrowed copy of the profile).
+    bool SavesHeld = false;
 
     lh::SaveData& Root() override { return SaveData; }
     static std::string Version();

@@ -169,6 +169,22 @@ int PlayerSaveData::TotalBoostersUnlocked() const {
                                           [](const lh::BoosterSave& b) { return !b.Locked; }));
 }
 
+lh::LevelStatistics& PlayerSaveData::LevelStatisticsOf(int levelNumber) {
+    for (auto& s : LevelStatistics)
+        if (s.level == levelNumber) return s;
+    LevelStatistics.emplace_back();
+    LevelStatistics.back().level = levelNumber;
+    return LevelStatistics.back();
+}
+
+lh::LevelStatistics PlayerSaveData::FindLevelStatistics(int levelNumber) const {
+    for (const auto& s : LevelStatistics)
+        if (s.level == levelNumber) return s;
+    lh::LevelStatistics none;
+    none.level = levelNumber;
+    return none;
+}
+
 int PlayerSaveData::TotalStars() const {
     int total = 0;
     for (const auto& p : Progress)
@@ -201,6 +217,7 @@ void PlayerSaveData::Fields(RecordVisitor& v) {
     v.Field("FacebookToken", FacebookToken);
     v.Field("PlayFabID", PlayFabID);
     v.Field("SaveDateTime", SaveDateTime);
+    v.Field("LevelStatistics", LevelStatistics);
     v.Extras(Extras);
 }
 
@@ -444,6 +461,8 @@ void MoveAside(const std::string& path) {
 using Migration = void (*)(SaveData& root);
 const Migration kMigrations[] = {
     // 0 to 1: the version key is new; the fields are as they were.
+    [](SaveData&) {},
+    // 1 to 2: the level statistics are new; an older file starts them empty.
     [](SaveData&) {},
 };
 static_assert(std::size(kMigrations) == CurrentSaveVersion);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/level_statistics.h"
 #include "core/card_types.h"
 #include "engine/base/math.h"
 #include "engine/base/record.h"
@@ -142,6 +143,8 @@ struct PlayerSaveData {
     std::string FacebookToken;
     std::string PlayFabID;
     int64_t SaveDateTime = 0;
+    // Per level, in the order first played.
+    std::vector<lh::LevelStatistics> LevelStatistics;
     JsonExtras Extras;
 
     // Lookups that append a fresh entry with the key set when none matches.
@@ -149,6 +152,9 @@ struct PlayerSaveData {
     LevelProgress& Level(int levelNumber);
     lh::BoosterSave& BoosterSave(int32_t cardType);
     lh::StoreItemSave& StoreItemSave(std::string_view name);
+    lh::LevelStatistics& LevelStatisticsOf(int levelNumber);
+    // The level's statistics without adding an entry: empty ones (with the level set) when none.
+    lh::LevelStatistics FindLevelStatistics(int levelNumber) const;
 
     // The card's key for the active level.
     std::string FoundCardKey(Vec3 position, std::string_view cardTypeName) const;
@@ -227,7 +233,7 @@ private:
 
 // The format this build writes. A file without "SaveVersion" is version 0, the
 // format before the key existed; loading brings an older file up step by step.
-constexpr int CurrentSaveVersion = 1;
+constexpr int CurrentSaveVersion = 2;
 
 struct SaveData : BaseSaveData {
     bool InfiniteGold = false;

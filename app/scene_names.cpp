@@ -22,6 +22,7 @@ std::vector<AskedName> AskedNames() {
         {K::Scene, SceneNames::Cemetery, true},
         {K::Scene, SceneNames::Credits, true},
         {K::Scene, SceneNames::Ending, true},
+        {K::Scene, SceneNames::Statistics},
         {K::Template, TemplateNames::FormOptions},
         {K::Template, TemplateNames::FormQuitGame},
         {K::Template, TemplateNames::FormExtras},

@@ -16,6 +16,8 @@ inline constexpr const char* Splash = "splash";
 inline constexpr const char* Preloading = "preloading";
 inline constexpr const char* MainMenu = "mainmenu";
 inline constexpr const char* Loading = "loading";
+// The player's statistics per level and in total.
+inline constexpr const char* Statistics = "statistics";
 // Diagnostic scenes of the program.
 inline constexpr const char* Table = "table";
 inline constexpr const char* Gallery = "gallery";

@@ -35,9 +35,16 @@ CourtParts LanguageParts() {
 }
 
 bool SuitPictures(Naipe n, const char*& suit, const char*& colour) {
+    const bool four = CardTableHost::Current().FourColourSuits();
     switch (n) {
-        case Naipe::Club: suit = "clubs_small", colour = "_black_small"; return true;
-        case Naipe::Diamond: suit = "diamonds_small", colour = "_red_small"; return true;
+        case Naipe::Club:
+            if (four) return suit = "clubs_small_green", colour = "_green_small", true;
+            suit = "clubs_small", colour = "_black_small";
+            return true;
+        case Naipe::Diamond:
+            if (four) return suit = "diamonds_small_blue", colour = "_blue_small", true;
+            suit = "diamonds_small", colour = "_red_small";
+            return true;
         case Naipe::Heart: suit = "heart_small", colour = "_red_small"; return true;
         case Naipe::Spade: suit = "spades_small", colour = "_black_small"; return true;
     }

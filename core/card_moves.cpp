@@ -11,6 +11,7 @@
 #include "engine/audio/sound.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/physics.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/tween.h"
 
 namespace lh {
@@ -69,6 +70,18 @@ void Card::FlipToDeckVirado() {
     }
 }
 
+namespace {
+// Every picture of the subtree from clear to the alpha it has, after the delay.
+void FadeInPictures(GameObject* o, float delay, float seconds) {
+    if (auto* sprite = o->GetComponent<SpriteRenderer>()) {
+        float alpha = sprite->Tint.a;
+        sprite->Tint.a = 0;
+        Tween::Fade(o, alpha, seconds).SetDelay(delay);
+    }
+    for (GameObject* child : o->Children()) FadeInPictures(child, delay, seconds);
+}
+}  // namespace
+
 void Card::FlyFromDeck(float _delay) {
     CardBoard* b = Board();
     GameObject* obj = Object();
@@ -77,7 +90,13 @@ void Card::FlyFromDeck(float _delay) {
     Vec3 r = obj->LocalEulerAngles();
     obj->SetLocalEulerAngles({0, 0, 0});
     Vec3 stock = b && b->DeckParent.Get() ? b->DeckParent.Get()->Position() : kStockParentPosition;
-    obj->SetPosition({stock.x - 50, stock.y, 0});
+    if (Motion::Reduced()) {
+        // Calm motion: the card fades in where it lies instead of flying there; the move below
+        // keeps its time (from the place to itself), so the table is ready when it would be.
+        FadeInPictures(obj, _delay + 0.5f, 0.5f);
+    } else {
+        obj->SetPosition({stock.x - 50, stock.y, 0});
+    }
     Handle<Card> self(this);
     Tween::Move(obj, p, 0.5f).SetDelay(_delay + 0.5f).SetEase(Ease::InOutSine).OnComplete([self] {
         if (Card* c = self.Get()) c->EnableCollider();

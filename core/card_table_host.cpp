@@ -16,6 +16,7 @@ CardTableHost Defaults() {
     h.SetBlockedUITickCount = [](float) {};
     h.IsUiBlocked = [] { return false; };
     h.GameLanguage = [] { return std::string(); };
+    h.FourColourSuits = [] { return false; };
     h.CardChar = [](int) { return std::optional<int>(); };
     h.ActiveLevel = [] { return std::optional<int>(); };
     h.PowerUps = [] { return std::vector<CardSave>(); };
@@ -51,6 +52,7 @@ void CardTableHost::Install(CardTableHost host) {
     Keep(host.SetBlockedUITickCount, d.SetBlockedUITickCount);
     Keep(host.IsUiBlocked, d.IsUiBlocked);
     Keep(host.GameLanguage, d.GameLanguage);
+    Keep(host.FourColourSuits, d.FourColourSuits);
     Keep(host.CardChar, d.CardChar);
     Keep(host.ActiveLevel, d.ActiveLevel);
     Keep(host.PowerUps, d.PowerUps);

@@ -26,6 +26,8 @@ struct CardTableHost {
     std::function<bool()> IsUiBlocked;
     // The language name the court faces are drawn for; default "" (the plain faces).
     std::function<std::string()> GameLanguage;
+    // Whether faces use the four-colour suits (green clubs, blue diamonds); default not.
+    std::function<bool()> FourColourSuits;
     // The character the current profile shows on a rank 1 to 13; default none (no profile, the
     // starting characters show).
     std::function<std::optional<int>(int rank)> CardChar;

@@ -10,6 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/input.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -167,17 +168,22 @@ bool UnlockUnderWay(const CardBoard& board) {
 // Stuck with an empty stock: a booster that can still turn the level, pressed on the bar as a
 // player would. The joker plays on anything, extra cards refill the stock, the shuffle deals new
 // faces; the others wait for the player's judgement.
-bool SpendBooster(int& used) {
+bool SpendBooster(World& world, int& used) {
     LevelBoosters* bar = LevelBoosters::instance;
     if (!bar) return false;
+    // Pressed as a player would, so a replay sees the presses; called directly where no button is.
+    auto press = [&](GameObject* o, auto fallback) {
+        if (o && o->ActiveInHierarchy() && world.Press(o)) return;
+        fallback();
+    };
     for (CardType kind : {CardType::Joker, CardType::ExtraCards, CardType::Shuffle}) {
         for (auto& h : bar->Boosters) {
             LevelBooster* b = h.Get();
             if (!b || b->Kind() != kind || b->Locked() || b->Qtde() <= 0) continue;
-            b->ClickBooster();
+            press(b->Object()->FindChild("Card"), [b] { b->ClickBooster(); });
             if (bar->ActiveBooster.Get() != b || !bar->UseButtonShown()) continue;
             int before = b->Qtde();
-            bar->UseBooster();
+            press(bar->btUse.Get(), [bar] { bar->UseBooster(); });
             if (b->Qtde() < before) {
                 ++used;
                 return true;
@@ -197,6 +203,15 @@ bool IsOpen(Behaviour* dialog) {
 
 void Press(World& w, GameObject* o) {
     if (!w.Press(o)) Debug::LogError("autoplay: could not press " + o->Path());
+}
+
+// A dialog's button pressed by the pointer, as a player would (so a replay sees the press);
+// what it does is called directly only when the button is not there.
+template <class Fallback>
+void PressButton(World& w, Behaviour* dialog, const char* path, Fallback fallback) {
+    GameObject* button = dialog ? dialog->Object()->Find(path) : nullptr;
+    if (button && button->ActiveInHierarchy() && w.Press(button)) return;
+    fallback();
 }
 
 // Pointer down on one card, over to another, up there: a key or hammer taken to its target.
@@ -246,7 +261,8 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
     double toolLandsAt = 0;
     AutoplayResult result;
     float oldScale = Time::TimeScale();
-    Time::SetTimeScale(std::max(0.1f, settings.TimeScale));
+    // Game seconds per frame as asked, whatever the animation speed paces the clock at.
+    Time::SetTimeScale(std::max(0.1f, settings.TimeScale) / Motion::Speed());
     double start = Time::GameTime();
     double doneAt = -1;
     Ignored ignored;
@@ -260,7 +276,7 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
         }
         if (IsOpen(level->dialogMistake.Get())) {
             world.Advance(0.3f);
-            level->dialogMistake->Ok();
+            PressButton(world, level->dialogMistake.Get(), "Panel/btOk", [&] { level->dialogMistake->Ok(); });
             continue;
         }
         // A hint bubble: closed as a player would, by its close corner, or by a click once the
@@ -281,13 +297,13 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
         // Asked whether to end the turn on a card it cannot reach: it ends it, as it meant to.
         if (IsOpen(level->dialogEndTurn.Get())) {
             world.Advance(0.3f);
-            level->EndTurnNow();
+            PressButton(world, level->dialogEndTurn.Get(), "Panel/btEndTurn", [&] { level->EndTurnNow(); });
             continue;
         }
         // A booster kind found for the first time: its dialog is read and closed.
         if (formNewBooster* found = formNewBooster::instance; found && IsOpen(found->Form.Get())) {
             world.Advance(0.3f);
-            found->Close();
+            PressButton(world, found->Form.Get(), "Panel/btOk", [&] { found->Close(); });
             continue;
         }
         bool completed = IsOpen(level->dialogLevelCompleted.Get());
@@ -345,11 +361,11 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             continue;
         } else if (!board->Deck.empty()) {
             Press(world, board->Deck.back()->Object());
-        } else if (settings.UseBoosters && SpendBooster(result.BoostersUsed)) {
+        } else if (settings.UseBoosters && SpendBooster(world, result.BoostersUsed)) {
             world.AdvanceFrames(30);
             continue;
         } else if (!board->Mesa.empty() && level->btEndTurn && level->btEndTurn->Object()->ActiveInHierarchy()) {
-            level->EndTurn();
+            Press(world, level->btEndTurn->Object());
         } else {
             world.Frame(1.0f / 60);
             continue;

@@ -514,6 +514,8 @@ void Level::MoreGold() {
 void Level::Editor() { SceneFlow::Go(SceneNames::Editor); }
 
 void Level::Continue() {
+    // Continued before the stars got to it: the win is recorded first.
+    if (formLevelCompleted* done = dialogLevelCompleted.Get()) done->RecordProgress();
     // A won level goes back to the story map where the build has one, else straight on.
     if (SceneFlow::Has(SceneNames::Cemetery) && !CardBoard::TestingFromEditor) {
         Map();

@@ -105,6 +105,7 @@ void formLevelCompleted::Show(int) {
     Layout(objectives.size() >= 2 ? 2 : 1);
     if (board && p) p->SaveData.PowerUps = board->SavePowerUps();
     if (Level* level = Level::instance) level->HideHud(false);
+    _shown = true;
     Dialogs::ShowDialog(Object()->GetComponent<Dialog>(), 0.5f, ShowDialogEffect::Fade);
     Sound::Play("Level Completed Jingle");
     StartShowStars();
@@ -137,6 +138,15 @@ void formLevelCompleted::Layout(int ribbons) {
         for (const char* b : {"btContinue", "btRetry"}) PlaceFromTop(panel->FindChild(b), buttons, height);
 }
 
+void formLevelCompleted::RecordProgress() {
+    if (_progressRecorded || !_shown) return;
+    _progressRecorded = true;
+    CardBoard* board = CardBoard::instance;
+    if (lh::Player* p = CurrentPlayer(); p && board)
+        p->NextLevel(static_cast<int>(board->Mesa.size()), board->LevelPlayingSeconds, board->Stats.TotalStars);
+    if (Main* m = Main::main(); m && !CardBoard::TestingFromEditor) m->Save();  // kept even if the game quits here
+}
+
 void formLevelCompleted::StartShowStars() {
     for (ObjectRef star : {Star1, Star2, Star3})
         if (GameObject* s = star.Get()) s->SetLocalScale({0, 0, 1});
@@ -148,9 +158,7 @@ Task formLevelCompleted::ShowStars(float starsDelay) {
         if (RectTransform* r = ribbon.Get()) r->SetSize(RibbonClosed);
     co_await WaitSeconds(1.0f);
     CardBoard* board = CardBoard::instance;
-    if (lh::Player* p = CurrentPlayer(); p && board)
-        p->NextLevel(static_cast<int>(board->Mesa.size()), board->LevelPlayingSeconds, board->Stats.TotalStars);
-    if (Main* m = Main::main(); m && !CardBoard::TestingFromEditor) m->Save();  // kept even if the game quits here
+    RecordProgress();
     Sound::Play("sfx-pop");
     for (auto ribbon : {Objective1, Objective2})
         if (RectTransform* r = ribbon.Get(); r && r->Object()->ActiveSelf())
@@ -300,8 +308,12 @@ formLevelCompleted* BuildLevelCompletedDialog(GameObject* canvas) {
     }
     auto next = BindCurrent(&Level::instance, &Level::Continue);
     done->btContinue = AddDialogButton(f.panel, "btContinue", "continue", {160, -270}, "button_green", next);
-    AddDialogButton(f.panel, "btRetry", "retry", {-160, -270}, "button_orange",
-                    BindCurrent(&Level::instance, &Level::RestartLevel));
+    // A retry keeps the win as well, however soon it comes.
+    Handle<formLevelCompleted> won(done);
+    AddDialogButton(f.panel, "btRetry", "retry", {-160, -270}, "button_orange", [won] {
+        if (formLevelCompleted* d = won.Get()) d->RecordProgress();
+        if (Level* l = Level::instance) l->RestartLevel();
+    });
     f.dialog->OkButton = done->btContinue;
     // The close corner continues too: leaving the dialog means moving on.
     SetCloseAction(f, next);

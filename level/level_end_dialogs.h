@@ -19,10 +19,16 @@ public:
     void Awake() override;
     void Show(int cardsLeftOnTable);
     void StartShowStars();
+    // The win in the profile (NextLevel) and saved, once: by the star sequence, or at once when
+    // the player continues or retries before it got there.
+    void RecordProgress();
     // Stacks the dialog's pieces for one or two objective ribbons and fits the panel to them.
     void Layout(int ribbons);
     Task ShowStars(float starsDelay);
     void Log();
+
+private:
+    bool _shown = false, _progressRecorded = false;
 };
 
 // Why a level was lost, told on the failed dialog.

@@ -25,6 +25,8 @@
 #include "level/level_help.h"
 #include "level/level_hud.h"
 #include "level/table_host.h"
+#include "level/level_attempt.h"
+#include "level/table_keys.h"
 #include "level/tesla_objects.h"
 #include "level/effects/camera_shake.h"
 #include "level/effects/cannon.h"
@@ -205,6 +207,9 @@ void Build(World& w) {
     }
     // The booster bar at the lower left, with its use panel and its buy and new-booster dialogs.
     BuildLevelBoosters(lowerLeft->Object());
+    // The table by keyboard, the attempt's statistics and its replay.
+    BuildTableKeys(root, canvas);
+    BuildLevelAttempt(root);
 }
 
 GameObject* BuildBackground(World& w, GameObject* parent, int number) {

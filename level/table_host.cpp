@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_controller.h"
+#include "app/motion_settings.h"
 #include "core/card_board.h"
 #include "level/coin_bonus.h"
 #include "level/level_boosters.h"
@@ -30,6 +31,7 @@ CardTableHost ControllerTableHost() {
         Main* m = Main::main();
         return m && m->IsUiBlocked();
     };
+    h.FourColourSuits = [] { return CalmMotionSettings::Current().FourColourSuits; };
     h.GameLanguage = [] {
         Main* m = Main::main();
         return m ? m->SaveData.GameLanguage : std::string();

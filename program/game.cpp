@@ -10,6 +10,7 @@
 #include "program/booster_driver_commands.h"
 #include "program/card_driver_commands.h"
 #include "program/help_driver_command.h"
+#include "program/keys_driver_commands.h"
 #include "program/level_driver_commands.h"
 #include "program/map_driver_commands.h"
 #include "program/menu_driver_commands.h"
@@ -17,6 +18,8 @@
 #include "menus/main_menu.h"
 #include "menus/publisher_splash.h"
 #include "menus/startup_scenes.h"
+#include "program/replay_driver_commands.h"
+#include "level/statistics_scene.h"
 #include "program/table_scene.h"
 #include "program/gallery_scene.h"
 #include "level/level_scene.h"
@@ -55,6 +58,9 @@ void RegisterGame() {
     RegisterPublisherSplashScene();
     RegisterMainMenuScene();
     RegisterMenuDriverCommands();
+    RegisterStatisticsScene();
+    RegisterKeysDriverCommands();
+    RegisterReplayDriverCommands();
     // A name nobody registers shows at start-up, not when a player first reaches it.
     CheckNamesInDevelopmentBuild();
 }

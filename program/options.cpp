@@ -21,6 +21,12 @@ bool ParseWhole(std::string_view s, T& out) {
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
+// The whole text is one finite number.
+bool ParseNumber(std::string_view s, double& out) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
 bool NonEmpty(std::string_view value, std::string& why) {
     if (value.empty()) why = "expected a non-empty text";
     return !value.empty();
@@ -51,9 +57,7 @@ const std::vector<OptionDef>& Table() {
         {{"--advance", "SECONDS", "Run SECONDS of game time before handing over (headless or screenshot)"},
          [](Options& o, std::string_view v, std::string& why) {
              double seconds = 0;
-             auto res = std::from_chars(v.data(), v.data() + v.size(), seconds);
-             if (v.empty() || res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(seconds) ||
-                 seconds < 0) {
+             if (!ParseNumber(v, seconds) || seconds < 0) {
                  why = "expected a number of seconds, 0 or more";
                  return false;
              }
@@ -112,6 +116,28 @@ const std::vector<OptionDef>& Table() {
              o.Seed = seed;
              return true;
          }},
+        {{"--replay", "FILE", "Play the level replay FILE back (in the window, or headless with --headless)"},
+         [](Options& o, std::string_view v, std::string& why) {
+             if (!NonEmpty(v, why)) return false;
+             o.Replay = std::string(v);
+             return true;
+         }},
+        {{"--reduced-motion", "", "For this run: no screen shake, no card spin, shorter moves"},
+         [](Options& o, std::string_view, std::string&) { return o.ReducedMotion = true; }},
+        {{"--animation-speed", "X", "For this run: the game's pace (animations and their timers together), 0.5 to 2"},
+         [](Options& o, std::string_view v, std::string& why) {
+             double x = 0;
+             if (!ParseNumber(v, x) || x < 0.5 || x > 2) {
+                 why = "expected a number from 0.5 to 2";
+                 return false;
+             }
+             o.AnimationSpeed = static_cast<float>(x);
+             return true;
+         }},
+        {{"--four-colour-suits", "", "For this run: green clubs and blue diamonds"},
+         [](Options& o, std::string_view, std::string&) { return o.FourColourSuits = true; }},
+        {{"--hint-button", "", "For this run: the relaxed mode's hint button on the table"},
+         [](Options& o, std::string_view, std::string&) { return o.HintButton = true; }},
         {{"--demo-services", "", "Use the simulated advertising and purchase services"},
          [](Options& o, std::string_view, std::string&) { return o.DemoServices = true; }},
         {{"--log-server", "URL", "Upload gameplay logs to this server for this run (http://127.0.0.1:8080)"},

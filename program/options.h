@@ -31,6 +31,12 @@ struct Options {
     std::optional<uint64_t> Seed;
     bool DemoServices = false;
     std::optional<std::string> LogServer;  // the gameplay log server of this run
+    std::optional<std::string> Replay;  // a level replay to play back
+    // Calm-motion settings for this run only (the stored ones otherwise).
+    bool ReducedMotion = false;
+    std::optional<float> AnimationSpeed;
+    bool FourColourSuits = false;
+    bool HintButton = false;
     bool Help = false;
     bool Version = false;
 };

@@ -2,6 +2,8 @@
 
 #include "app/game_content.h"
 #include "app/main_controller.h"
+#include "app/motion_settings.h"
+#include "level/level_attempt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +82,21 @@ void RegisterScreenshotCommand() {
     });
 }
 
+// The stored calm-motion settings, or this run's from the command line.
+void ApplyCalmMotion(const Options& options) {
+    CalmMotion m = CalmMotionSettings::Current();
+    bool asked = options.ReducedMotion || options.AnimationSpeed || options.FourColourSuits || options.HintButton;
+    if (!asked) {
+        CalmMotionSettings::Apply();
+        return;
+    }
+    m.ReducedMotion = m.ReducedMotion || options.ReducedMotion;
+    if (options.AnimationSpeed) m.AnimationSpeed = *options.AnimationSpeed;
+    m.FourColourSuits = m.FourColourSuits || options.FourColourSuits;
+    m.HintButton = m.HintButton || options.HintButton;
+    CalmMotionSettings::Override(m);
+}
+
 int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
@@ -87,6 +104,31 @@ int RunWorld(World& world, const Options& options) {
     RecordSceneHistory(world);
     StartGameServices(*Main::Ensure(world), {.LogServer = options.LogServer.value_or("")});
     world.Frame(0);
+    if (options.Replay && options.Headless) {
+        // One replay played to its end, its outcome as one JSON line.
+        Renderer picking(nullptr);
+        picking.Attach(world);
+        world.SetDrawer(nullptr);
+        ReplayOutcome r = PlayReplayFileHeadless(world, *options.Replay);
+        nlohmann::ordered_json line = {{"ok", r.Ok}};
+        if (r.Ok) {
+            line["result"] = r.Result;
+            line["score"] = r.Score;
+            line["stars"] = r.Stars;
+        } else {
+            line["error"] = r.Error;
+        }
+        std::cout << line.dump() << std::endl;
+        return r.Ok ? 0 : 1;
+    }
+    if (options.Replay) {
+        std::string why;
+        LevelReplay replay;
+        if (!ReadReplay(*options.Replay, replay, why) || !StartReplay(replay, why)) {
+            std::fprintf(stderr, "lantern-hollow: the replay %s is refused: %s\n", options.Replay->c_str(), why.c_str());
+            return 1;
+        }
+    }
     if (options.Headless) {
         // Nothing is drawn, but picking follows the drawing order as it does on screen.
         Renderer picking(nullptr);
@@ -111,7 +153,8 @@ int RunWorld(World& world, const Options& options) {
     // editions at their own pictures first.
     Main* controller = Main::main();
     bool publisher = controller && controller->Config.Publisher != Publisher::Default;
-    std::string scene = options.Scene.value_or(options.Level ? SceneNames::Level
+    std::string scene = options.Replay ? std::string(SceneNames::Level)
+                        : options.Scene.value_or(options.Level ? SceneNames::Level
                                                : publisher   ? SceneNames::PublisherSplash
                                                              : SceneNames::Splash);
     if (options.Screenshot) {
@@ -164,6 +207,7 @@ int RunProgram(int argc, char** argv) {
         Resources::SetOverride("Levels", *options.LevelsDir);
     }
 
+    ApplyCalmMotion(options);
     LoadTerms();
     RegisterGameContent();  // the engine plays and sells only what is registered before it starts
     RegisterGame();

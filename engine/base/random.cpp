@@ -58,6 +58,10 @@ float Random::Range(float a, float b) { return a + (b - a) * Value(); }
 
 void Random::Seed(uint64_t seed) { Gen().Seed(seed, 54); }
 
+uint64_t Random::State() { return Gen().state; }
+
+void Random::SetState(uint64_t state) { Gen().state = state; }
+
 void Random::SeedFromEntropy() {
     std::random_device rd;
     Gen().Seed((uint64_t(rd()) << 32) | rd(), 54);

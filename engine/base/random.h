@@ -15,6 +15,9 @@ struct Random {
     static void Seed(uint64_t seed);
     static void SeedFromEntropy();
     static uint32_t NextU32();
+    // Where the generator is in its sequence; setting it back replays the same draws from there.
+    static uint64_t State();
+    static void SetState(uint64_t state);
 };
 
 }  // namespace lh

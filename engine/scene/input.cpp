@@ -209,6 +209,39 @@ QueuedEvent& Push(QueuedEvent::Kind kind) {
 
 void Input::Reset() { g_input = InputState{}; }
 
+namespace {
+std::function<void(const AppliedInput&)> g_observer;
+
+void Tell(const QueuedEvent& e) {
+    if (!g_observer) return;
+    AppliedInput a;
+    switch (e.K) {
+        case QueuedEvent::Kind::Move: a.K = AppliedInput::Kind::Move; break;
+        case QueuedEvent::Kind::Button: a.K = AppliedInput::Kind::Button; break;
+        case QueuedEvent::Kind::Key: a.K = AppliedInput::Kind::Key; break;
+        case QueuedEvent::Kind::Scroll: a.K = AppliedInput::Kind::Scroll; break;
+        case QueuedEvent::Kind::Text: return;
+    }
+    a.World = Camera::Main().ScreenToWorld(g_input.Pointer);
+    a.Button = e.Button;
+    a.Down = e.Down;
+    a.KeyCode = e.KeyCode;
+    a.Amount = e.Amount;
+    g_observer(a);
+}
+}  // namespace
+
+void Input::SetObserver(std::function<void(const AppliedInput&)> observer) { g_observer = std::move(observer); }
+
+void Input::QueueApplied(const AppliedInput& a) {
+    switch (a.K) {
+        case AppliedInput::Kind::Move: QueuePointerMove(Camera::Main().WorldToScreen(a.World)); break;
+        case AppliedInput::Kind::Button: QueuePointerButton(a.Button, a.Down); break;
+        case AppliedInput::Kind::Key: QueueKey(a.KeyCode, a.Down); break;
+        case AppliedInput::Kind::Scroll: QueueScroll(a.Amount); break;
+    }
+}
+
 void Input::QueuePointerMove(Vec2 screen) { Push(QueuedEvent::Kind::Move).Position = screen; }
 void Input::QueuePointerButton(int button, bool down) {
     QueuedEvent& e = Push(QueuedEvent::Kind::Button);
@@ -241,6 +274,11 @@ void World::ProcessInput() {
     auto queue = std::move(s.Queue);
     s.Queue.clear();
     for (auto& e : queue) {
+        // Told after it applies, so a move tells the pointer's new place.
+        struct TellAfter {
+            const QueuedEvent& E;
+            ~TellAfter() { Tell(E); }
+        } tell{e};
         switch (e.K) {
             case QueuedEvent::Kind::Move: HandleMove(*this, e.Position); break;
             case QueuedEvent::Kind::Button: HandleButton(*this, e.Button, e.Down); break;

@@ -1,6 +1,7 @@
 #pragma once
 // The pointer and the keyboard as behaviours read them, and the queue that the window back end
 // and tests feed. Screen coordinates are pixels with the origin at the top left, y down.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,17 @@ struct PointerEvent {
     GameObject* PressTarget = nullptr;  // what took the press
 };
 
+// An input event as it was applied, for recorders: pointer places in world units (design area), so
+// a recording plays back in a window of any size.
+struct AppliedInput {
+    enum class Kind { Move, Button, Key, Scroll } K = Kind::Move;
+    Vec3 World;
+    int Button = 0;
+    bool Down = false;
+    lh::Key KeyCode = lh::Key::Unknown;
+    float Amount = 0;
+};
+
 struct Input {
     static Vec2 PointerScreen();
     static Vec3 PointerWorld();
@@ -59,6 +71,11 @@ struct Input {
     static void QueueScroll(float amount);
     // Forgets every pressed key, button and queued event (a new world starts clean).
     static void Reset();
+    // Told of every pointer, key and scroll event as the input phase applies it; an empty
+    // function stops the telling. Text typed is not told.
+    static void SetObserver(std::function<void(const AppliedInput&)> observer);
+    // Queues an event told to an observer, as it was (pointer places through the main camera).
+    static void QueueApplied(const AppliedInput& event);
 };
 
 }  // namespace lh

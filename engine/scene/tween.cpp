@@ -5,11 +5,21 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/physics.h"
 #include "engine/base/random.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 
 namespace lh {
 namespace {
+
+// Whether the object or something on it has a trigger area.
+bool Touches(GameObject* o) {
+    if (o->GetComponent<BoxCollider2D>()) return true;
+    for (GameObject* child : o->Children())
+        if (Touches(child)) return true;
+    return false;
+}
 
 enum class Kind { Value, Shake, Punch, Path, Delayed };
 
@@ -295,6 +305,11 @@ struct TweenManager::Impl {
 
     void StartTween(TweenData& t) {
         t.Started = true;
+        // Calm motion: shorter moves, but only of what only looks: a move that touches something
+        // on its way (a trigger area) or ends in a call is part of what happens.
+        bool move = t.Prop == TweenProperty::Position || t.Prop == TweenProperty::LocalPosition;
+        if (move && (t.K == Kind::Value || t.K == Kind::Path) && Motion::Reduced() && !t.CompleteAction)
+            if (GameObject* o = t.Target.Get(); o && !Touches(o)) t.Duration *= MotionSettings::ReducedMoveShare;
         if (t.K == Kind::Delayed) return;
         if (t.K == Kind::Path) {
             GameObject* o = t.Target.Get();
@@ -318,6 +333,9 @@ struct TweenManager::Impl {
             else
                 t.End[i] = t.Given[i];
         }
+        // Calm motion: a turn of more than a full circle keeps only where it ends, not the spin.
+        if (rotation && t.Rotation == RotateMode::FastBeyond360 && Motion::Reduced())
+            for (int i = 0; i < 3; ++i) t.End[i] = t.Start[i] + std::fmod(t.End[i] - t.Start[i], 360.0f);
     }
 
     // Applies the state at time `played` (seconds after the delay). Returns true when finished.
@@ -679,7 +697,7 @@ Activity Running() {
     Activity out;
     auto* im = TweenAccess::Im();
     if (!im) return out;
-    float scale = Time::TimeScale();
+    float scale = Time::TimeScale() * Motion::Speed();  // game seconds per real second
     for (uint32_t slot : im->Active) {
         const TweenData& t = im->Slots[slot];
         if (t.Killed || im->TargetGone(t)) continue;

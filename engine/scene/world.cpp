@@ -6,6 +6,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/input.h"
 #include "engine/base/log.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 
 namespace lh {
@@ -428,7 +429,9 @@ void World::Frame(float realSeconds) {
     g_time.FrameCount++;
     ProcessSceneRequests();
     float unscaled = std::min(realSeconds, Time::MaximumDeltaTime);
-    float scaled = unscaled * g_time.TimeScale;
+    // The animation speed paces the whole game clock: everything takes longer or shorter
+    // together, so what happens is the same at every speed.
+    float scaled = unscaled * g_time.TimeScale * Motion::Speed();
     g_time.RealTime += realSeconds;
     g_time.UnscaledTime += unscaled;
     g_time.UnscaledDeltaTime = unscaled;

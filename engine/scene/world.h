@@ -112,6 +112,10 @@ public:
     void Frame(float realSeconds);
     // Steps frames of 1/60 s of real time (the manual clock of headless runs and tests).
     void Advance(float seconds, float frameRate = 60);
+    // Game time run up towards the next fixed step; a recording keeps it so that a playback's
+    // fixed steps fall in the same frames.
+    double FixedStepRemainder() const { return _fixedAccumulator; }
+    void SetFixedStepRemainder(double seconds) { _fixedAccumulator = seconds < 0 ? 0 : seconds; }
     void AdvanceFrames(int frames, float frameRate = 60);
 
     // ---- scenes ----

@@ -127,6 +127,8 @@ Selectable::~Selectable() {
     if (g_focused == this) g_focused = nullptr;
 }
 
+bool Selectable::TabNavigation = true;
+
 void Selectable::Start() { ApplyLooks(true); }
 
 void Selectable::ApplyLooks(bool instant) {
@@ -168,7 +170,7 @@ void Selectable::Update() {
         ClearFocus();
         return;
     }
-    if (Input::GetKeyDown(Key::Tab)) {
+    if (TabNavigation && Input::GetKeyDown(Key::Tab)) {
         auto order = NavigationOrder();
         if (order.empty()) return;
         bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);

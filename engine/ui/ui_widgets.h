@@ -46,6 +46,9 @@ public:
     static Selectable* Focused();
     static void ClearFocus();
     static const std::vector<Selectable*>& All();
+    // Whether Tab moves the focus; a screen with keyboard play of its own turns it off while it
+    // moves the focus itself.
+    static bool TabNavigation;
     // Tab order: interactable, navigable selectables in scope by screen position, top rows first.
     static std::vector<Selectable*> NavigationOrder();
     // Which selectables the keys may reach; empty: all of them.

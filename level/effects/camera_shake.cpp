@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/camera.h"
+#include "engine/scene/motion.h"
 #include "engine/scene/time.h"
 
 namespace lh {
@@ -17,6 +18,8 @@ void CameraShake::OnDestroy() {
 }
 
 void CameraShake::Shake(float seconds, float strength) {
+    // Calm motion keeps the screen still.
+    if (Motion::Reduced()) return;
     if (_left <= 0) _rest = Camera::Main().Center;
     _length = std::max(seconds, 0.01f);
     _left = _length;

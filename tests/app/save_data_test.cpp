@@ -126,7 +126,7 @@ TEST_F(SaveDataTest, KeysComeInTheirOrder) {
               R"("_MusicVolume":0,"ActivePlayerIndex":-1,"GameLanguage":"",)");
     // The version key comes last, after every key older files have.
     EXPECT_NE(json.find(R"("ShowRemoveAdsCountToShow":5,"ShowRemoveAdsCount":0,"InfiniteGold":false,)"
-                        R"("SaveVersion":1})"),
+                        R"("SaveVersion":)" + std::to_string(CurrentSaveVersion) + "}"),
               std::string::npos);
     const char* playerKeys[] = {"Gold", "Diamond", "CardCharConfig", "LevelScrollY", "StoreItemSaveList",
                                 "Name", "ActiveLevel", "ActiveLevelFileName", "UnlockedLevel", "NeedShowAd",
@@ -645,7 +645,14 @@ TEST_F(SaveDataTest, TodaysFileLoadsAndIsWrittenBackKeyForKey) {
     EXPECT_EQ(ana.TotalStars(), 5);
     EXPECT_EQ(ana.PowerUps.at(0).CharInCard, "char_07");
     EXPECT_EQ(ana.SaveDateTime, 638400000000000000);
-    EXPECT_EQ(ToJson(root), text.substr(0, text.size() - 1) + R"(,"SaveVersion":1})");
+    // Each profile gains its (empty) level statistics after its last key of old.
+    std::string expected = text.substr(0, text.size() - 1) + R"(,"SaveVersion":)" + std::to_string(CurrentSaveVersion) + "}";
+    for (const char* stamp : {R"("SaveDateTime":638400000000000000)", R"("SaveDateTime":638400000000000001)"}) {
+        size_t at = expected.find(stamp);
+        ASSERT_NE(at, std::string::npos);
+        expected.insert(at + std::string(stamp).size(), R"(,"LevelStatistics":[])");
+    }
+    EXPECT_EQ(ToJson(root), expected);
 }
 
 // Keys this build does not know, at any depth, survive a load and a save here; a file of a newer

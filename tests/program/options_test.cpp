@@ -10,11 +10,14 @@ TEST(Options, ParsesEveryOptionInBothForms) {
                                        "--scene",      "level",    "--advance",  "2.5",          "--level",
                                        "42",           "--fullscreen", "--window", "1280x800",   "--seed",
                                        "18446744073709551615", "--demo-services", "--help", "--version", "--renderer", "software",
-                                       "--levels",     "my levels", "--log-server", "http://127.0.0.1:8080"};
+                                       "--levels",     "my levels", "--log-server", "http://127.0.0.1:8080", "--replay",
+                                       "r.json", "--reduced-motion", "--animation-speed", "0.5", "--four-colour-suits",
+                                       "--hint-button"};
     std::vector<std::string> joined = {"--data-dir=saves/a", "--headless", "--screenshot=shot.png", "--scene=level",
                                        "--advance=2.5", "--level=42", "--fullscreen", "--window=1280X800",
                                        "--seed=18446744073709551615", "--demo-services", "-h", "--version", "--renderer=software",
-                                       "--levels=my levels", "--log-server=http://127.0.0.1:8080"};
+                                       "--levels=my levels", "--log-server=http://127.0.0.1:8080", "--replay=r.json",
+                                       "--reduced-motion", "--animation-speed=0.5", "--four-colour-suits", "--hint-button"};
     for (const auto* args : {&spaced, &joined}) {
         OptionsResult r = ParseOptions(*args);
         ASSERT_TRUE(r.ok) << r.error;
@@ -34,6 +37,11 @@ TEST(Options, ParsesEveryOptionInBothForms) {
         EXPECT_EQ(o.Renderer, "software");
         EXPECT_EQ(o.LevelsDir, "my levels");
         EXPECT_EQ(o.LogServer, "http://127.0.0.1:8080");
+        EXPECT_EQ(o.Replay, "r.json");
+        EXPECT_TRUE(o.ReducedMotion);
+        EXPECT_EQ(o.AnimationSpeed, 0.5f);
+        EXPECT_TRUE(o.FourColourSuits);
+        EXPECT_TRUE(o.HintButton);
     }
 }
 
@@ -87,6 +95,10 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--levels="}, "bad value '' for --levels"},
         {{"--headless", "--screenshot"}, "option --screenshot needs a value FILE"},
         {{"--log-server", "127.0.0.1:8080"}, "bad value '127.0.0.1:8080' for --log-server"},
+        {{"--animation-speed", "3"}, "bad value '3' for --animation-speed"},
+        {{"--animation-speed", "0.4"}, "bad value '0.4' for --animation-speed"},
+        {{"--animation-speed", "nan"}, "bad value 'nan' for --animation-speed"},
+        {{"--replay="}, "bad value '' for --replay"},
     };
     for (const Case& c : cases) {
         OptionsResult r = ParseOptions(c.args);
@@ -100,7 +112,8 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     EXPECT_EQ(usage.rfind("Usage: lantern-hollow [options]\n", 0), 0u);
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
                               "--advance SECONDS", "--level N", "--levels DIR", "--editor", "--fullscreen", "--window WxH",
-                              "--renderer KIND", "--seed N", "--demo-services", "--log-server URL", "--help", "--version"};
+                              "--renderer KIND", "--seed N", "--replay FILE", "--reduced-motion", "--animation-speed X",
+                              "--four-colour-suits", "--hint-button", "--demo-services", "--log-server URL", "--help", "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         std::string shown(OptionList()[i].Name);

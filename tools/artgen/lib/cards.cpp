@@ -203,9 +203,19 @@ void DrawBack(cairo_t* cr, int w, int h, int style) {
     cairo_stroke(cr);
 }
 
-void DrawLetter(cairo_t* cr, int w, int h, const std::string& letter, bool red) {
-    const Rgb top = red ? Hex(0xf0345c) : Hex(0x3a2d58);
-    const Rgb bottom = red ? Hex(0xa80c2e) : Hex(0x0c0818);
+// The inks of rank letters and suits: red and black, and the four-colour deck's green clubs and
+// blue diamonds, dark enough to read on the cream face and far apart in hue.
+struct Ink {
+    Rgb Top, Bottom;
+};
+const Ink RedInk{Hex(0xf0345c), Hex(0xa80c2e)};
+const Ink BlackInk{Hex(0x3a2d58), Hex(0x0c0818)};
+const Ink GreenInk{Hex(0x2fae4e), Hex(0x0b5a22)};
+const Ink BlueInk{Hex(0x3a7ef0), Hex(0x0c3290)};
+
+void DrawLetter(cairo_t* cr, int w, int h, const std::string& letter, const Ink& ink) {
+    const Rgb top = ink.Top;
+    const Rgb bottom = ink.Bottom;
     const double squeeze = letter.size() > 1 ? 0.62 : (letter == "d" || letter == "h" || letter == "o" ? 0.9 : 1.0);
     std::string glyph = letter;
     for (char& c : glyph) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -223,8 +233,7 @@ void DrawLetter(cairo_t* cr, int w, int h, const std::string& letter, bool red) 
     cairo_stroke(cr);
 }
 
-void DrawSuit(cairo_t* cr, int w, int h, Suit suit) {
-    const bool red = suit == Suit::Diamond || suit == Suit::Heart;
+void DrawSuit(cairo_t* cr, int w, int h, Suit suit, const Ink& ink) {
     const double size = w * 0.84;
     Shadow(cr, [&](cairo_t* c) { SuitPath(c, suit, w / 2.0, h / 2.0, size); }, 0, 2, 4, 0.35);
     SuitPath(cr, suit, w / 2.0, h / 2.0, size);
@@ -232,7 +241,7 @@ void DrawSuit(cairo_t* cr, int w, int h, Suit suit) {
     cairo_set_line_width(cr, 5);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
-    VGradient(cr, 0, h, red ? Hex(0xff4468) : Hex(0x44366a), red ? Hex(0xa40a2c) : Hex(0x0c0818));
+    VGradient(cr, 0, h, Lighten(ink.Top, 0.1), ink.Bottom);
     cairo_fill(cr);
     // Gloss on the upper left.
     cairo_save(cr);
@@ -362,15 +371,39 @@ void AddCardRecipes(std::vector<Recipe>& out) {
                        cairo_set_line_width(cr, 4);
                        cairo_stroke(cr);
                    }});
+    // The keyboard's focus: a bright ring with a soft glow, easy to find on cream faces and dark backs.
+    out.push_back({"focus_ring_card", CardW + 56, CardH + 56, 2, 0.5, 0.5, {}, false, [](cairo_t* cr, int w, int h) {
+                       for (auto [width, alpha] : {std::pair{26.0, 0.3}, std::pair{16.0, 0.6}}) {
+                           RoundedRect(cr, 16, 16, w - 32, h - 32, 26);
+                           Colour(cr, Pal::Turquoise, alpha);
+                           cairo_set_line_width(cr, width);
+                           cairo_stroke(cr);
+                       }
+                       RoundedRect(cr, 16, 16, w - 32, h - 32, 26);
+                       Colour(cr, Pal::White);
+                       cairo_set_line_width(cr, 8);
+                       cairo_stroke(cr);
+                   }});
+    const std::pair<const char*, const Ink*> inks[] = {
+        {"_black_small", &BlackInk}, {"_red_small", &RedInk}, {"_green_small", &GreenInk}, {"_blue_small", &BlueInk}};
     for (const std::string& letter : RankLetters())
-        for (bool red : {false, true})
-            out.push_back({letter + (red ? "_red_small" : "_black_small"), 80, 96, 2, 0.5, 0.5, {}, false,
-                           [letter, red](cairo_t* cr, int w, int h) { DrawLetter(cr, w, h, letter, red); }});
-    const std::pair<const char*, Suit> suits[] = {
-        {"clubs_small", Suit::Club}, {"diamonds_small", Suit::Diamond}, {"heart_small", Suit::Heart}, {"spades_small", Suit::Spade}};
-    for (const auto& [name, suit] : suits)
-        out.push_back({name, 64, 64, 2, 0.5, 0.5, {}, false,
-                       [suit = suit](cairo_t* cr, int w, int h) { DrawSuit(cr, w, h, suit); }});
+        for (const auto& [part, ink] : inks)
+            out.push_back({letter + part, 80, 96, 2, 0.5, 0.5, {}, false,
+                           [letter, ink = ink](cairo_t* cr, int w, int h) { DrawLetter(cr, w, h, letter, *ink); }});
+    struct SuitPicture {
+        const char* Name;
+        Suit Kind;
+        const Ink* Colour;
+    };
+    const SuitPicture suits[] = {{"clubs_small", Suit::Club, &BlackInk},
+                                 {"diamonds_small", Suit::Diamond, &RedInk},
+                                 {"heart_small", Suit::Heart, &RedInk},
+                                 {"spades_small", Suit::Spade, &BlackInk},
+                                 {"clubs_small_green", Suit::Club, &GreenInk},
+                                 {"diamonds_small_blue", Suit::Diamond, &BlueInk}};
+    for (const SuitPicture& p : suits)
+        out.push_back({p.Name, 64, 64, 2, 0.5, 0.5, {}, false,
+                       [p](cairo_t* cr, int w, int h) { DrawSuit(cr, w, h, p.Kind, *p.Colour); }});
     for (const std::string& kind : SpecialKinds())
         out.push_back({"card_" + kind, CardW, CardH, 2, 0.5, 0.5, {}, false,
                        [kind](cairo_t* cr, int w, int h) { DrawSpecialFace(cr, w, h, kind); }});

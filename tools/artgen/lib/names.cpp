@@ -30,8 +30,13 @@ std::vector<std::string> RequiredNames() {
     for (const std::string& letter : RankLetters()) {
         out.push_back(letter + "_black_small");
         out.push_back(letter + "_red_small");
+        // The four-colour deck's letters of clubs and diamonds.
+        out.push_back(letter + "_green_small");
+        out.push_back(letter + "_blue_small");
     }
-    for (const char* s : {"clubs_small", "diamonds_small", "heart_small", "spades_small"}) out.emplace_back(s);
+    for (const char* s : {"clubs_small", "diamonds_small", "heart_small", "spades_small", "clubs_small_green",
+                          "diamonds_small_blue", "focus_ring_card"})
+        out.emplace_back(s);
     for (int i = 1; i <= CharacterCount; ++i) out.push_back(CharacterName(i));
     for (const std::string& kind : SpecialKinds()) {
         out.push_back(kind);

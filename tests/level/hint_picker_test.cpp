@@ -1,0 +1,113 @@
+#include "level/hint_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "support/board_fixture.h"
+
+namespace lh {
+namespace {
+
+struct HintPickerTest : test::BoardFixture {
+    void TearDown() override {
+        InstallHintPicker(nullptr);
+        BoardFixture::TearDown();
+    }
+};
+
+// One table card of a fixture board.
+struct Laid {
+    int Rank;
+    Vec3 At;
+    bool FaceUp = true;
+    const char* Obstacle = "";
+};
+
+struct BoardCase {
+    const char* Name;
+    std::vector<Laid> Table;
+    int Top;    // rank on the face-up pile
+    int Stock;  // cards in the stock
+    int Want;   // index into Table of the card the hint names; -1 the stock, -2 nothing
+};
+
+// Cards lower on the table lie on top of the ones above them (smaller z in front).
+const BoardCase kBoards[] = {
+    {"the one playable card", {{5, {-300, 0, 0}}, {9, {300, 0, 0}}}, 8, 3, 1},
+    {"ace and king are neighbours", {{1, {-300, 0, 0}}, {7, {300, 0, 0}}}, 13, 3, 0},
+    {"nothing plays: the stock", {{5, {-300, 0, 0}}, {11, {300, 0, 0}}}, 8, 3, -1},
+    {"nothing plays and no stock: nothing", {{5, {-300, 0, 0}}}, 8, 0, -2},
+    {"a covered match is not named", {{9, {0, 0, 0}}, {4, {60, -80, -1}}}, 8, 2, -1},
+    {"a face-down match is not named", {{9, {0, 0, 0}, false}, {2, {60, -80, -1}}}, 8, 2, -1},
+    {"a locked match is not named", {{9, {-300, 0, 0}, true, "lock"}, {7, {300, 0, 0}, true, "ice"}}, 8, 2, -1},
+    {"the play that uncovers a face-down card wins",
+     {{9, {-400, 0, 0}}, {3, {300, 100, 0}, false}, {7, {300, 0, -1}}}, 8, 2, 2},
+};
+
+TEST_F(HintPickerTest, TheRulesNameAPlayableCardOrTheStockOnEveryFixtureBoard) {
+    for (const BoardCase& c : kBoards) {
+        SCOPED_TRACE(c.Name);
+        board->RemoveAllCards(true);
+        std::vector<Card*> laid;
+        for (const Laid& l : c.Table) laid.push_back(Table(l.Rank, l.At, l.FaceUp, Naipe::Club, l.Obstacle));
+        for (int i = 0; i < c.Stock; ++i) Stock(12);
+        FaceUp(c.Top);
+        Step(0.1f);
+        // A card laid face down before its cover arrived was turned up by the first step.
+        for (size_t i = 0; i < laid.size(); ++i)
+            if (!c.Table[i].FaceUp) laid[i]->Info->Flipped = false;
+        Settle();
+
+        HintChoice h = PickHint(*board);
+        if (c.Want >= 0) {
+            ASSERT_EQ(h.Card, laid[static_cast<size_t>(c.Want)]);
+            EXPECT_TRUE(IsPlayableNow(*board, *h.Card));
+        } else {
+            EXPECT_EQ(h.Card, nullptr);
+            EXPECT_EQ(h.Stock, c.Want == -1);
+        }
+        // Whatever the hint names plays when clicked: the card leaves the table.
+        if (h.Card) {
+            int mistakes = board->Stats.Mistakes;
+            h.Card->PointerDown();
+            Step(0.1f);
+            EXPECT_EQ(board->Stats.Mistakes, mistakes);
+            EXPECT_EQ(board->CartaDeckVirado(), h.Card);
+        }
+    }
+}
+
+// A search that names a card it should not: the hint keeps its word and names the stock.
+struct LyingPicker : HintPicker {
+    Card* Name = nullptr;
+    HintChoice Pick(CardBoard&) override { return {Name, false}; }
+};
+
+TEST_F(HintPickerTest, AnInstalledSearchNeverGetsAnUnplayableCardNamed) {
+    Card* wrong = Table(5, {-300, 0, 0});
+    Card* right = Table(9, {300, 0, 0});
+    Stock(12);
+    FaceUp(8);
+    Step(0.1f);
+    Settle();
+    auto lying = std::make_unique<LyingPicker>();
+    LyingPicker* picker = lying.get();
+    InstallHintPicker(std::move(lying));
+
+    picker->Name = wrong;
+    HintChoice h = PickHint(*board);
+    EXPECT_EQ(h.Card, nullptr);
+    EXPECT_TRUE(h.Stock);
+    EXPECT_TRUE(Debug::HasLine("The hint's search named a card that cannot be played; the hint falls back to the stock"));
+
+    picker->Name = right;
+    EXPECT_EQ(PickHint(*board).Card, right);
+
+    InstallHintPicker(nullptr);
+    EXPECT_NE(dynamic_cast<RulesHintPicker*>(&CurrentHintPicker()), nullptr);
+}
+
+}  // namespace
+}  // namespace lh
