@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/mapped_file.h"
 
 namespace lh {
 
@@ -89,7 +89,10 @@ struct State {
     bool TtfStarted = false;
     bool LoggedNotReady = false;
     std::vector<std::string> ExtraFolders;
-    std::array<std::vector<unsigned char>, FaceCount> Bytes;
+    // Found at Init, mapped when a face is first asked for: most runs never touch the emoji font
+    // or the monospace faces, and a mapping keeps only the pages FreeType reads.
+    std::array<std::string, FaceCount> Paths;
+    std::array<MappedFile, FaceCount> Bytes;
     std::array<FaceSource, FaceCount> Sources;
     std::map<FontKey, FontEntry> Fonts;
     uint64_t Clock = 0;
@@ -102,14 +105,17 @@ State& S() {
     return state;
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+const MappedFile* FaceBytes(int file) {
+    State& s = S();
+    MappedFile& bytes = s.Bytes[file];
+    if (!bytes.IsOpen() && !s.Paths[file].empty()) {
+        bytes = MappedFile(s.Paths[file]);
+        if (!bytes.IsOpen()) {
+            Debug::LogError("Could not read font " + s.Paths[file] + ": " + bytes.Error());
+            s.Paths[file].clear();  // one error, then the face is missing
+        }
+    }
+    return bytes.IsOpen() ? &bytes : nullptr;
 }
 
 // ---- font cache ----
@@ -134,8 +140,9 @@ TTF_Font* GetFont(int face, int px) {
         TTF_CloseFont(oldest->second.Font);
         s.Fonts.erase(oldest);
     }
-    const auto& bytes = s.Bytes[src.Bytes];
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const MappedFile* bytes = FaceBytes(src.Bytes);
+    if (!bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->Data(), static_cast<int>(bytes->Size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) {
         Debug::LogError(std::string("Could not open font ") + FaceFiles[face] + ": " + TTF_GetError());
@@ -796,8 +803,8 @@ bool TextSystem::Init() {
     }
     for (int f = 0; f < FaceCount; ++f) {
         s.Sources[f] = FaceSource{};
-        std::string path = FindFontFile(FaceFiles[f]);
-        if (!path.empty() && ReadFile(path, s.Bytes[f])) s.Sources[f].Bytes = f;
+        s.Paths[f] = FindFontFile(FaceFiles[f]);
+        if (!s.Paths[f].empty()) s.Sources[f].Bytes = f;
     }
     if (s.Sources[SansRegular].Bytes < 0) {
         Debug::LogError("Font DejaVuSans.ttf not found in any font folder: text stays empty");
@@ -824,7 +831,7 @@ void TextSystem::Shutdown() {
     s.Fonts.clear();
     s.EmojiNative.clear();
     s.EmojiScaled.clear();
-    for (auto& bytes : s.Bytes) std::vector<unsigned char>().swap(bytes);
+    for (auto& bytes : s.Bytes) bytes = MappedFile();
     if (s.TtfStarted) TTF_Quit();
     s.TtfStarted = false;
     s.Ready = false;
