@@ -9,10 +9,19 @@
 
 #include "engine/scene/camera.h"
 #include "engine/base/log.h"
+#include "engine/gfx/picture_file.h"
 #include "engine/ui/ui.h"
 #include "engine/scene/world.h"
 
 namespace lh {
+
+struct Renderer::PageSource {
+    RawPicture Raw;
+    SDL_Surface* Decoded = nullptr;
+    ~PageSource() {
+        if (Decoded) SDL_FreeSurface(Decoded);
+    }
+};
 
 namespace {
 Renderer* g_current = nullptr;
@@ -69,9 +78,9 @@ void Renderer::Detach(World& world) {
 
 void Renderer::ClearTextures() {
     for (auto& [name, tex] : _textures) SDL_DestroyTexture(tex);
-    for (auto& [name, page] : _pages) SDL_FreeSurface(page);
     _textures.clear();
     _pages.clear();
+    _readThisFrame.clear();
     _failedFiles.clear();
 }
 
@@ -130,6 +139,9 @@ void Renderer::DrawFrame(World& world) {
         i = j;
     }
     for (auto& overlay : _overlays) overlay(*this);
+    // Pictures are cut once; the page's pixels need not stay resident for the next cut.
+    for (PageSource* page : _readThisFrame) page->Raw.DropResident();
+    _readThisFrame.clear();
 }
 
 Vec2 Renderer::ToScreen(Vec2 world) const { return Camera::Main().WorldToScreen(Vec3(world)); }
@@ -138,21 +150,26 @@ SDL_Texture* Renderer::LoadFile(const std::string& file) {
     if (auto it = _textures.find(file); it != _textures.end()) return it->second;
     if (_pages.count(file)) return reinterpret_cast<SDL_Texture*>(this);
     if (_failedFiles.count(file)) return nullptr;
-    // ARGB8888 is what the software renderer blends from without converting.
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    auto page = std::make_unique<PageSource>();
+    std::string why, error;
+    if (!page->Raw.Open(file, why)) {
+        Debug::Log("Renderer: " + file + ": " + why + "; decoding the PNG");
+        page->Decoded = PictureFile::LoadConverted(file, error);
+    }
     SDL_Texture* tex = nullptr;
-    if (converted && _software) {
-        _pages[file] = converted;  // frames are cut from it on demand
-        converted = nullptr;
+    if (_software && (page->Raw.IsOpen() || page->Decoded)) {
+        _pages[file] = std::move(page);  // frames are cut from it on demand
         tex = reinterpret_cast<SDL_Texture*>(this);  // marker: the page is known, not a texture
-    } else if (converted) {
-        tex = SDL_CreateTextureFromSurface(_sdl, converted);
-        SDL_FreeSurface(converted);
+    } else if (page->Raw.IsOpen()) {
+        SpriteFrame whole;
+        whole.W = page->Raw.Width(), whole.H = page->Raw.Height();
+        tex = CutPicture(*page, whole);
+        page->Raw.DropResident();
+    } else if (page->Decoded) {
+        tex = SDL_CreateTextureFromSurface(_sdl, page->Decoded);
     }
     if (!tex) {
-        Debug::LogError("Renderer: cannot load picture file " + file + ": " + IMG_GetError());
+        Debug::LogError("Renderer: cannot load picture file " + file + ": " + (error.empty() ? SDL_GetError() : error));
         _failedFiles[file] = true;
         return nullptr;
     }
@@ -161,6 +178,37 @@ SDL_Texture* Renderer::LoadFile(const std::string& file) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         _textures[file] = tex;
     }
+    return tex;
+}
+
+SDL_Texture* Renderer::CutPicture(PageSource& page, const SpriteFrame& frame) {
+    if (!page.Raw.IsOpen()) {
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, frame.W, frame.H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* tex = nullptr;
+        if (cut && page.Decoded) {
+            SDL_Rect src{frame.X, frame.Y, frame.W, frame.H};
+            SDL_SetSurfaceBlendMode(page.Decoded, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(page.Decoded, &src, cut, nullptr);
+            tex = SDL_CreateTextureFromSurface(_sdl, cut);
+        }
+        if (cut) SDL_FreeSurface(cut);
+        return tex;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame.W, frame.H);
+    if (!tex) return nullptr;
+    const RawPicture& raw = page.Raw;
+    if (frame.X >= 0 && frame.Y >= 0 && frame.X + frame.W <= raw.Width() && frame.Y + frame.H <= raw.Height()) {
+        SDL_UpdateTexture(tex, nullptr, raw.Row(frame.Y) + frame.X, raw.Width() * 4);
+    } else {
+        // A rectangle reaching past the page keeps only the part on it, as a blit would.
+        std::vector<uint32_t> px(static_cast<size_t>(frame.W) * static_cast<size_t>(frame.H), 0);
+        for (int y = std::max(0, frame.Y); y < std::min(raw.Height(), frame.Y + frame.H); ++y)
+            for (int x = std::max(0, frame.X); x < std::min(raw.Width(), frame.X + frame.W); ++x)
+                px[static_cast<size_t>((y - frame.Y) * frame.W + (x - frame.X))] = raw.Row(y)[x];
+        SDL_UpdateTexture(tex, nullptr, px.data(), frame.W * 4);
+    }
+    if (_software && std::find(_readThisFrame.begin(), _readThisFrame.end(), &page) == _readThisFrame.end())
+        _readThisFrame.push_back(&page);
     return tex;
 }
 
@@ -177,15 +225,7 @@ SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH,
         if (auto it = _textures.find(key); it != _textures.end()) {
             tex = it->second;
         } else if (LoadFile(frame.File)) {
-            SDL_Surface* page = _pages[frame.File];
-            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, frame.W, frame.H, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (cut && page) {
-                SDL_Rect src{frame.X, frame.Y, frame.W, frame.H};
-                SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(page, &src, cut, nullptr);
-                tex = SDL_CreateTextureFromSurface(_sdl, cut);
-            }
-            if (cut) SDL_FreeSurface(cut);
+            tex = CutPicture(*_pages[frame.File], frame);
             if (tex) {
                 SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -86,7 +86,10 @@ public:
 private:
     void DrawMaskedRun(const SpriteMask& mask, const std::vector<Drawable*>& items, size_t first, size_t last);
     void EnsureMaskTargets(int w, int h);
+    // A file's pixels for cutting pictures from: its mapped raw twin, else the decoded PNG.
+    struct PageSource;
     SDL_Texture* LoadFile(const std::string& file);
+    SDL_Texture* CutPicture(PageSource& page, const SpriteFrame& frame);
     void ClearTextures();
 
     SDL_Renderer* _sdl;
@@ -94,7 +97,8 @@ private:
     std::vector<std::function<void(Renderer&)>> _overlays;
     std::map<std::string, SDL_Texture*, std::less<>> _textures;
     std::map<std::string, bool, std::less<>> _failedFiles;
-    std::map<std::string, SDL_Surface*, std::less<>> _pages;  // software renderer only
+    std::map<std::string, std::unique_ptr<PageSource>, std::less<>> _pages;  // software renderer only
+    std::vector<PageSource*> _readThisFrame;  // raw pages whose read pages go back after the frame
     bool _software = false;
     int _atlasVersion = -1;
     SDL_Texture* _softDot = nullptr;
