@@ -66,6 +66,8 @@ void BM_DrawTableFrame(benchmark::State& state) {
         SDL_RenderFlush(window.Sdl());  // the software renderer rasterises queued commands here
     }
     state.counters["draw_calls"] = window.GetRenderer().DrawCalls();
+    state.counters["cached"] = double(window.GetRenderer().TransformCacheEntries());
+    state.counters["cached_mb"] = double(window.GetRenderer().TransformCacheBytes()) / 1048576.0;
 }
 BENCHMARK(BM_DrawTableFrame)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -22,6 +24,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace lh {
 
@@ -72,6 +76,11 @@ public:
     void DrawMesh(SDL_Texture* texture, const Vec2* screen, const Vec2* uv, const Color* colors, int vertexCount,
                   const int* indices, int indexCount, BlendMode blend = BlendMode::Normal);
     void DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
+    // Pictures stretched or turned the same way frame after frame: entries held, their bytes.
+    size_t TransformCacheEntries() const { return _blitCache.size(); }
+    size_t TransformCacheBytes() const { return _blitCacheBytes; }
+    // Bytes of stretched or turned pictures the software renderer keeps at most.
+    static constexpr size_t TransformCacheBudget = 24u << 20;
     void DrawPlaceholder(const Vec2 worldCorners[4], Color tint);
     // The texture holding a frame, its size, and where the texture's origin lies in the frame's
     // file (frame.X - originX is the frame's column in the texture); nullptr when the file
@@ -91,6 +100,30 @@ private:
     SDL_Texture* LoadFile(const std::string& file);
     SDL_Texture* CutPicture(PageSource& page, const SpriteFrame& frame);
     void ClearTextures();
+    // The software renderer's cache of transformed pictures (see render.cpp).
+    enum class Transform { Stretch, Turn };
+    struct BlitKey {
+        SDL_Texture* Texture = nullptr;
+        Transform Kind = Transform::Stretch;
+        // Stretch: source rectangle, destination size, flip. Turn: the corners relative to the
+        // truncated corner of their bounds, then the texture coordinates.
+        float V[16] = {};
+        bool operator==(const BlitKey& o) const;
+    };
+    struct BlitKeyHash {
+        size_t operator()(const BlitKey& k) const;
+    };
+    struct CachedBlit {
+        SDL_Texture* Texture = nullptr;  // null: the picture turned out fully transparent
+        int DX = 0, DY = 0, W = 0, H = 0;  // placement from the key's integer origin
+        long LastUsed = 0;
+    };
+    // Draws a cached transform at an integer origin; false when the caller must draw directly.
+    bool DrawFromCache(const BlitKey& key, int originX, int originY, int width, int height, int margin, Color tint);
+    bool MakeTransformed(const BlitKey& key, int width, int height, CachedBlit& out);
+    void DrawTransform(const BlitKey& key, int pad);
+    bool DrawTurnedFromCache(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
+    void TrimTransformCache();
 
     SDL_Renderer* _sdl;
     World* _world = nullptr;
@@ -109,6 +142,11 @@ private:
     std::vector<uint32_t> _maskPixels, _contentPixels;
     std::vector<Drawable*> _sorted;
     int _drawCalls = 0;
+    std::unordered_set<SDL_Texture*> _atlasTextures;  // the renderer's own picture textures
+    std::unordered_map<BlitKey, CachedBlit, BlitKeyHash> _blitCache;
+    std::unordered_map<BlitKey, long, BlitKeyHash> _blitSeen;  // not cached yet: the frame last asked
+    size_t _blitCacheBytes = 0;
+    long _frameNumber = 0;
 };
 
 }  // namespace lh

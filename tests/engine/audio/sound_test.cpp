@@ -149,6 +149,58 @@ TEST_F(SoundTest, PlaysAreDroppedUntilTheWarmUpIsOverButAPlaylistWaits) {
     EXPECT_TRUE(Sound::WasPlayed("click"));
 }
 
+TEST_F(SoundTest, OnFirstUseEachGroupAndTrackIsMadeWhenFirstPlayed) {
+    SoundSettings lazy;
+    lazy.Making = ClipMaking::OnFirstUse;
+    lazy.ReuseClips = false;
+    ASSERT_TRUE(Sound::Init(lazy));
+    EXPECT_TRUE(Sound::IsReady()) << "nothing to make before a play";
+    EXPECT_EQ(Sound::ClipsMade(), 0);
+    Sound::Play("hum");
+    Sound::PlayPlaylist("calm");
+    Sound::WaitUntilReady();
+    Sound::Update(0.01f);
+    EXPECT_GT(Sound::GroupLevel("hum"), 0.0f) << "the first play sounds once its clip is made";
+    EXPECT_EQ(Sound::CurrentPlaylist(), "calm");
+    Sound::Update(1.0f);
+    EXPECT_NEAR(Sound::MusicLevel(), 1.0f, 1e-4f);
+    // One group and one track, nothing else.
+    EXPECT_EQ(Sound::ClipsMade(), 2);
+    Synth::Pcm hum = Hum(0);
+    EXPECT_EQ(Sound::ClipBytes(), 2 * hum.Samples.size() * sizeof(int16_t));
+    Sound::Play("hum");
+    Sound::Update(0.01f);
+    EXPECT_EQ(Sound::ClipsMade(), 2) << "made once";
+    // A second start keeps what was made for the same catalogue.
+    Sound::Shutdown();
+    lazy.ReuseClips = true;
+    ASSERT_TRUE(Sound::Init(lazy));
+    Sound::Update(0.0f);
+    EXPECT_EQ(Sound::ClipsMade(), 2);
+}
+
+TEST_F(SoundTest, OnFirstUseAPlayThatWaitsTooLongIsDropped) {
+    SoundSettings lazy;
+    lazy.Making = ClipMaking::OnFirstUse;
+    lazy.ReuseClips = false;
+    g_holdMusic = true;
+    ASSERT_TRUE(Sound::Init(lazy));
+    // The track is made first and held, so the click waits behind it.
+    Sound::PlayPlaylist("calm");
+    Sound::Play("click");
+    Sound::Update(0.01f);
+    EXPECT_TRUE(Sound::WasPlayed("click")) << "recorded when asked for";
+    Sound::Update(Sound::FirstUseWaitSeconds);
+    g_holdMusic = false;
+    Sound::WaitUntilReady();
+    Sound::Update(0.01f);
+    EXPECT_EQ(Sound::GroupLevel("click"), 0.0f) << "too late to belong to what asked for it";
+    EXPECT_GT(Sound::MusicLevel(), 0.0f) << "the playlist still starts";
+    Sound::Play("click");
+    Sound::Update(0.01f);
+    EXPECT_GT(Sound::GroupLevel("click"), 0.0f);
+}
+
 TEST_F(SoundTest, VolumesClampAndMultiply) {
     InitDevice();
     struct Case {
