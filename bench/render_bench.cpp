@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_content.h"
+#include "engine/base/files.h"
 #include "engine/scene/camera.h"
 #include "engine/base/log.h"
 #include "engine/gfx/particles.h"
@@ -47,8 +49,11 @@ void BuildTable(World& w) {
     }
 }
 
+// A table of 60 cards of the game's own art, most of them tilted and some turned about y, with
+// labels and two particle effects. Argument: the transform cache off (0) or on (1).
 void BM_DrawTableFrame(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
+    Files::SetAppName(kGameFolderName);  // the packaged atlas, not placeholders
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     World world;
     WindowOptions o;
@@ -59,6 +64,7 @@ void BM_DrawTableFrame(benchmark::State& state) {
         return;
     }
     window.GetRenderer().Attach(world);
+    window.GetRenderer().CacheTransforms = state.range(0) != 0;
     BuildTable(world);
     world.Advance(1.0f);  // particles in flight, textures and labels uploaded
     for (auto _ : state) {
@@ -69,7 +75,7 @@ void BM_DrawTableFrame(benchmark::State& state) {
     state.counters["cached"] = double(window.GetRenderer().TransformCacheEntries());
     state.counters["cached_mb"] = double(window.GetRenderer().TransformCacheBytes()) / 1048576.0;
 }
-BENCHMARK(BM_DrawTableFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTableFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Quits the loop after some real seconds.
 class QuitLater : public Behaviour {

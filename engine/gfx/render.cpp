@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/gfx/picture_file.h"
 #include "engine/ui/ui.h"
+#include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 
 namespace lh {
@@ -127,10 +128,38 @@ void Renderer::DrawFrame(World& world) {
         ClearTextures();
         _atlasVersion = Atlas::Main().Version();
     }
+    // Only what the looping objects covered before and cover now is drawn again, when the rest
+    // of the last picture is still on screen.
+    SDL_Rect loop{};
+    bool known = _software && LoopingBounds(loop);
+    int ow = OutputWidth(), oh = OutputHeight();
+    bool partial = PartialRedraw && known && _lastLoopKnown && _loopTargets == _lastLoopTargets &&
+                   ow == _lastOutputW && oh == _lastOutputH;
+    SDL_Rect area{0, 0, ow, oh};
+    if (partial) {
+        SDL_Rect last{_lastLoopX, _lastLoopY, _lastLoopW, _lastLoopH}, both;
+        SDL_UnionRect(&loop, &last, &both);
+        // A pixel more on each side for the rounding of edges drawn at fractional places.
+        both = {both.x - 2, both.y - 2, both.w + 4, both.h + 4};
+        SDL_Rect screen{0, 0, ow, oh};
+        if (!SDL_IntersectRect(&both, &screen, &area)) area = {0, 0, 0, 0};
+    }
+    _lastLoopKnown = known;
+    _lastLoopX = loop.x, _lastLoopY = loop.y, _lastLoopW = loop.w, _lastLoopH = loop.h;
+    _lastLoopTargets.swap(_loopTargets);
+    _lastOutputW = ow, _lastOutputH = oh;
+    _lastDrawnArea = partial ? long(area.w) * area.h : 0;
+    if (partial) ++_partialFrames;
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, ToByte(ClearColor.r), ToByte(ClearColor.g), ToByte(ClearColor.b),
                            ToByte(ClearColor.a));
-    SDL_RenderClear(_sdl);
+    if (partial) {
+        if (area.w <= 0 || area.h <= 0) return;
+        SDL_RenderSetClipRect(_sdl, &area);
+        SDL_RenderFillRect(_sdl, &area);
+    } else {
+        SDL_RenderClear(_sdl);
+    }
     // Camera letterbox bands stay the clear colour; the world is not clipped to the design area
     // so that wide windows show more of the backgrounds.
     for (size_t i = 0; i < _sorted.size();) {
@@ -146,6 +175,7 @@ void Renderer::DrawFrame(World& world) {
         i = j;
     }
     for (auto& overlay : _overlays) overlay(*this);
+    if (partial) SDL_RenderSetClipRect(_sdl, nullptr);
     // Pictures are cut once; the page's pixels need not stay resident for the next cut.
     for (PageSource* page : _readThisFrame) page->Raw.DropResident();
     _readThisFrame.clear();
@@ -311,7 +341,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 u
         bool plain = std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE;
         if (plain) angle = 0;
         bool stretched = src.w != int(dst.w) || src.h != int(dst.h);
-        if (_software && (stretched || !plain) && _atlasTextures.count(texture) && dst.w >= 1 && dst.h >= 1 &&
+        if (_software && CacheTransforms && (stretched || !plain) && _atlasTextures.count(texture) && dst.w >= 1 && dst.h >= 1 &&
             dst.w < 8192 && dst.h < 8192) {
             BlitKey key;
             key.Texture = texture;
@@ -333,13 +363,46 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 u
         ++_drawCalls;
         return;
     }
-    if (_software && texture && DrawTurnedFromCache(texture, screen, uv, tint)) {
+    if (_software && CacheTransforms && texture && DrawTurnedFromCache(texture, screen, uv, tint)) {
         ++_drawCalls;
         return;
     }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     Color c[4] = {tint, tint, tint, tint};
     DrawMesh(texture, screen, uv, c, 4, idx, 6);
+}
+
+bool Renderer::LoopingBounds(SDL_Rect& out) {
+    Tween::LoopingTargets(_loopTargets);
+    std::sort(_loopTargets.begin(), _loopTargets.end());
+    _loopTargets.erase(std::unique(_loopTargets.begin(), _loopTargets.end()), _loopTargets.end());
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    std::vector<Drawable*> drawables;
+    for (GameObject* target : _loopTargets) {
+        // Objects of the user interface move what no sprite stands for.
+        if (!target || target->GetComponentInChildren<RectTransform>()) return false;
+        drawables.clear();
+        Collect(target, drawables);
+        for (Drawable* d : drawables) {
+            auto* sprite = dynamic_cast<SpriteRenderer*>(d);
+            if (!sprite || MaskOf(d)) return false;
+            Vec2 corners[4];
+            sprite->WorldCorners(corners);
+            for (const Vec2& c : corners) {
+                Vec2 p = ToScreen(c);
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        }
+        if (drawables.empty()) return false;
+    }
+    if (minX > maxX) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    out.x = int(std::floor(minX)), out.y = int(std::floor(minY));
+    out.w = int(std::ceil(maxX)) - out.x, out.h = int(std::ceil(maxY)) - out.y;
+    return true;
 }
 
 // ---- transformed pictures ----

@@ -81,6 +81,15 @@ public:
     size_t TransformCacheBytes() const { return _blitCacheBytes; }
     // Bytes of stretched or turned pictures the software renderer keeps at most.
     static constexpr size_t TransformCacheBudget = 24u << 20;
+    // The software renderer keeps stretched and turned pictures (off: every draw transforms).
+    bool CacheTransforms = true;
+    // The window sets it for a frame whose previous picture is still on screen and in which only
+    // endless loops can have changed anything: the frame then redraws only the area the looping
+    // objects covered before and cover now (when every one of them is a sprite), else all of it.
+    bool PartialRedraw = false;
+    // Frames drawn so, and the area of the last one in pixels (0 for a whole frame).
+    long PartialFrames() const { return _partialFrames; }
+    long LastDrawnArea() const { return _lastDrawnArea; }
     void DrawPlaceholder(const Vec2 worldCorners[4], Color tint);
     // The texture holding a frame, its size, and where the texture's origin lies in the frame's
     // file (frame.X - originX is the frame's column in the texture); nullptr when the file
@@ -124,6 +133,8 @@ private:
     void DrawTransform(const BlitKey& key, int pad);
     bool DrawTurnedFromCache(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
     void TrimTransformCache();
+    // The screen area the looping objects' sprites cover; false when one of them is not a sprite.
+    bool LoopingBounds(SDL_Rect& out);
 
     SDL_Renderer* _sdl;
     World* _world = nullptr;
@@ -147,6 +158,11 @@ private:
     std::unordered_map<BlitKey, long, BlitKeyHash> _blitSeen;  // not cached yet: the frame last asked
     size_t _blitCacheBytes = 0;
     long _frameNumber = 0;
+    std::vector<GameObject*> _loopTargets, _lastLoopTargets;
+    bool _lastLoopKnown = false;
+    int _lastLoopX = 0, _lastLoopY = 0, _lastLoopW = 0, _lastLoopH = 0;
+    int _lastOutputW = 0, _lastOutputH = 0;
+    long _partialFrames = 0, _lastDrawnArea = 0;
 };
 
 }  // namespace lh

@@ -385,13 +385,18 @@ bool Window::StepFrame(World& world, float realSeconds, bool wokeByTimeout) {
     bool quiet = !visible || (wokeByTimeout && !input && world.Activity().Level == World::Pace::Still &&
                               !ParticleSystem::AnyAlive());
     _renderer->SkipWorldDraw = quiet;
+    // While only endless loops move, the software renderer's last picture stays on the window's
+    // surface and a frame need redraw only where the loops move.
+    _renderer->PartialRedraw = _lastLooping && _lastPresented && !input && _rendererName == "software";
     world.Frame(realSeconds);
     _renderer->SkipWorldDraw = false;
+    _renderer->PartialRedraw = false;
     bool draw = visible && (!quiet || world.Activity().Level != World::Pace::Still ||
                             ParticleSystem::AnyAlive() || World::KeepAwakeRequested() ||
                             world.LastFrameRanCallbacks());
     if (quiet && draw) _renderer->DrawFrame(world);
     if (draw && _sdl) SDL_RenderPresent(_sdl);
+    _lastPresented = draw && _sdl;
     if (!draw) ++_skippedDraws;
     ++_frames;
     return input;
@@ -479,6 +484,7 @@ int Window::Run(World& world) {
         state.KeepAwake = World::KeepAwakeRequested();
         state.Visible = Visible();
         timedOut = false;
+        _lastLooping = state.Activity.Level == World::Pace::Looping && !state.Particles && !state.KeepAwake;
         int wait = WaitMs(state);
         if (wait > 0) {
             // A gentle frame rate counts the frame's own time in.

@@ -167,6 +167,7 @@ private:
     long _pausedWaits = 0;
     bool _focused = true, _shown = true, _minimised = false;
     bool _exposed = false;  // asked to draw again while paused
+    bool _lastLooping = false, _lastPresented = false;  // the last frame: only loops moved; shown
     int _windowedX = 0, _windowedY = 0, _windowedW = 0, _windowedH = 0;
     std::string _rendererName;
 };

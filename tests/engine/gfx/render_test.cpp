@@ -433,3 +433,50 @@ TEST_F(RenderTest, TransformedPicturesFromTheCacheMatchTheDirectDrawing) {
 
 }  // namespace
 }  // namespace lh
+
+namespace lh {
+namespace {
+
+// While only an endless loop moves, a frame redrawn where the loop moves shows what a whole
+// frame would; a loop on something that is not a sprite redraws everything.
+TEST_F(RenderTest, APartialRedrawOfLoopingSpritesMatchesAWholeFrame) {
+    _world.SetDrawer(nullptr);
+    Sprite("backdrop", {0, 0, 1}, {0.2f, 0.3f, 0.8f, 1})->Size = {1600, 900};
+    Sprite("still", {300, 100, 0}, {0.9f, 0.8f, 0.1f, 0.7f});
+    SpriteRenderer* bob = Sprite("bob", {-200, 0, -1}, {1, 0.2f, 0.2f, 0.6f});
+    Tween::LocalMove(bob->Object(), Vec3{0, 180, 0}, 0.5f).SetRelative().SetLoops(-1, LoopType::Yoyo);
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* refSdl = SDL_CreateSoftwareRenderer(refSurface);
+    auto pixels = [](SDL_Surface* s) {
+        const auto* p = static_cast<const uint32_t*>(s->pixels);
+        return std::vector<uint32_t>(p, p + size_t(s->pitch / 4) * size_t(s->h));
+    };
+    {
+        Renderer whole(refSdl);
+        whole.ClearColor = {0, 0, 0, 1};
+        for (int frame = 0; frame < 8; ++frame) {
+            _world.Advance(0.07f);
+            _renderer->PartialRedraw = frame > 0;
+            Draw();
+            SDL_RenderFlush(_sdl);
+            whole.DrawFrame(_world);
+            SDL_RenderFlush(refSdl);
+            EXPECT_EQ(pixels(_surface), pixels(refSurface)) << "frame " << frame;
+        }
+        EXPECT_EQ(_renderer->PartialFrames(), 7);
+        EXPECT_GT(_renderer->LastDrawnArea(), 0);
+        EXPECT_LT(_renderer->LastDrawnArea(), long(W) * H / 4);
+        // A loop that drives a bare value could change anything: the whole frame again.
+        float glow = 0;
+        Tween::To([&] { return glow; }, [&](float v) { glow = v; }, 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+        _world.Advance(0.07f);
+        _renderer->PartialRedraw = true;
+        Draw();
+        EXPECT_EQ(_renderer->LastDrawnArea(), 0);
+    }
+    SDL_DestroyRenderer(refSdl);
+    SDL_FreeSurface(refSurface);
+}
+
+}  // namespace
+}  // namespace lh
