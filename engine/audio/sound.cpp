@@ -90,6 +90,10 @@ struct State {
     std::deque<int> DemandQueue;
     std::vector<int> DemandDone;
     bool DemandStop = false;
+    bool Opening = false;       // the worker is opening the device
+    bool OpenReported = false;  // under the lock: the worker has tried
+    bool MixerOpen = false;     // under the lock: the worker's open succeeded
+    std::string OpenError;      // under the lock
     std::vector<char> Asked;      // per job: queued or made
     std::vector<char> Installed;  // per job: its chunks are in place
     std::vector<Waiting> WaitingPlays;
@@ -202,12 +206,39 @@ bool Complete(const Library& lib) {
 
 // ---- making on first use ----
 
-bool Lazy() { return S().Settings.Making == ClipMaking::OnFirstUse && S().Device; }
+// Opens SDL's audio and the mixer; the reason it could not, or empty.
+std::string OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio (") + SDL_GetError() + ")";
+    if (Mix_OpenAudioDevice(Synth::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        std::string why = std::string("no audio device (") + Mix_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    return {};
+}
+
+void UseDevice() {
+    State& s = S();
+    s.Device = true;
+    Mix_AllocateChannels(std::max(1, s.Settings.Channels) + MusicChannels);
+    Mix_ReserveChannels(MusicChannels);
+}
+
+
+bool Lazy() { return S().Settings.Making == ClipMaking::OnFirstUse && (S().Device || S().Opening); }
 int TrackJob(size_t track) { return static_cast<int>(track); }
 int GroupJob(size_t group) { return static_cast<int>(Cat().Tracks.size() + group); }
 
 void DemandWork() {
     State& s = S();
+    if (s.Opening) {
+        std::string why = OpenDevice();
+        std::lock_guard lock(s.DemandLock);
+        s.OpenReported = true;
+        s.MixerOpen = why.empty();
+        s.OpenError = why;
+        if (!why.empty()) return;  // silent: nothing will be made
+    }
     for (;;) {
         int job;
         {
@@ -251,6 +282,8 @@ void StartDemand() {
     s.DemandQueue.clear();
     s.DemandDone.clear();
     s.DemandStop = false;
+    s.OpenReported = s.MixerOpen = false;
+    s.OpenError.clear();
     // Clips made by an earlier Init are there already.
     for (size_t t = 0; t < s.Cache->Tracks.size(); ++t)
         if (!s.Cache->Tracks[t].Samples.empty()) s.DemandDone.push_back(TrackJob(t)), s.Asked[size_t(TrackJob(t))] = 1;
@@ -293,7 +326,18 @@ void PollDemand(float dt) {
     std::vector<int> done;
     {
         std::lock_guard lock(s.DemandLock);
-        done.swap(s.DemandDone);
+        if (s.Opening && s.OpenReported) {
+            s.Opening = false;
+            if (s.MixerOpen)
+                UseDevice();
+            else
+                Debug::Log("Sound: " + s.OpenError + "; the game plays silently");
+        }
+        if (s.Device) done.swap(s.DemandDone);
+    }
+    if (!s.Device && !s.Opening) {
+        s.WaitingPlays.clear();  // no device after all
+        return;
     }
     const size_t trackCount = s.Catalogue->Tracks.size();
     for (int job : done) {
@@ -307,6 +351,10 @@ void PollDemand(float dt) {
         }
     }
     for (Waiting& w : s.WaitingPlays) w.Age += dt;
+    if (!s.Device) {
+        std::erase_if(s.WaitingPlays, [](const Waiting& w) { return w.Age > FirstUseWaitSeconds; });
+        return;  // still opening
+    }
     std::vector<Waiting> ready;
     std::erase_if(s.WaitingPlays, [&](const Waiting& w) {
         if (s.Installed[static_cast<size_t>(GroupJob(w.Group))]) {
@@ -377,7 +425,7 @@ void Start(size_t group, int variation, float factor) {
     size_t chosen = variation >= 0 ? static_cast<size_t>(variation) : s.NextVariation[group]++ % recipe.Variations.size();
     s.History.push_back({recipe.Name, recipe.Variations[chosen], factor, s.Clock});
     if (s.History.size() > MaxHistory) s.History.erase(s.History.begin());
-    if (!s.Device) return;
+    if (!s.Device && !s.Opening) return;
     if (Lazy() && !s.Installed[static_cast<size_t>(GroupJob(group))]) {
         Ask(GroupJob(group));
         s.WaitingPlays.push_back({group, chosen, factor, 0.0f});
@@ -466,24 +514,24 @@ bool Init(const SoundSettings& settings) {
     s.Settings = settings;
     s.Device = false;
     s.Ready = false;
-    if (settings.Output == SoundOutput::Device) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Debug::Log(std::string("Sound: no audio (") + SDL_GetError() + "); the game plays silently");
-        } else if (Mix_OpenAudioDevice(Synth::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-            Debug::Log(std::string("Sound: no audio device (") + Mix_GetError() + "); the game plays silently");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        } else {
-            s.Device = true;
-            Mix_AllocateChannels(std::max(1, settings.Channels) + MusicChannels);
-            Mix_ReserveChannels(MusicChannels);
-        }
-    }
     s.Initialized = true;
+    if (settings.Output == SoundOutput::Device && settings.Making == ClipMaking::OnFirstUse) {
+        // Looking for a device can take a tenth of a second where there is none: the worker
+        // does it, and the first Update after it takes the device into use.
+        s.Opening = true;
+        s.Ready = true;
+        StartDemand();
+        return true;
+    }
+    if (settings.Output == SoundOutput::Device) {
+        std::string why = OpenDevice();
+        if (why.empty())
+            UseDevice();
+        else
+            Debug::Log("Sound: " + why + "; the game plays silently");
+    }
     if (!s.Device) {
         s.Ready = true;  // nothing to make: silent plays are only recorded
-    } else if (settings.Making == ClipMaking::OnFirstUse) {
-        StartDemand();
-        s.Ready = true;
     } else if (s.Cache && settings.ReuseClips && s.Cache->Made == *s.Catalogue && Complete(*s.Cache)) {
         Install();
         s.Ready = true;
@@ -497,6 +545,13 @@ void Shutdown() {
     State& s = S();
     StopDemand();
     s.WaitingPlays.clear();
+    if (s.Opening) {
+        s.Opening = false;
+        if (s.MixerOpen) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
     if (!s.Workers.empty()) {
         s.Cancel = true;
         JoinWorkers();
@@ -534,7 +589,8 @@ void WaitUntilReady() {
         for (;;) {
             {
                 std::lock_guard lock(s.DemandLock);
-                if (s.DemandQueue.empty()) {
+                if (s.OpenReported && !s.MixerOpen) break;  // silent: nothing will be made
+                if (s.DemandQueue.empty() && (s.OpenReported || !s.Opening)) {
                     size_t asked = 0, reported = s.DemandDone.size();
                     for (size_t j = 0; j < s.Asked.size(); ++j) asked += s.Asked[j] && !s.Installed[j];
                     if (reported >= asked) break;

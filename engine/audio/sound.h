@@ -23,7 +23,9 @@ enum class SoundOutput { Device, Silent };
 // group and track on a worker the first time it is played (ready at once; a first play sounds
 // when its clip is made, a few milliseconds late, or not at all if that takes longer than
 // FirstUseWaitSeconds; a playlist starts when its track is made). Making on first use keeps the
-// start quick and only what is heard in memory.
+// start quick and only what is heard in memory; the device is then opened by the worker too,
+// since looking for one can take a tenth of a second: Init returns true while it opens, and
+// HasDevice tells once an Update has taken it into use (or logged that there is none).
 enum class ClipMaking { AtStart, OnFirstUse };
 
 struct SoundSettings {

@@ -95,6 +95,13 @@ protected:
         Sound::WaitUntilReady();
         ASSERT_TRUE(Sound::IsReady());
     }
+    // Making on first use opens the device on a worker; an Update takes it into use.
+    static void WaitForDevice() {
+        while (!Sound::HasDevice()) {
+            Sound::Update(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     static void InitSilent() {
         SoundSettings silent;
         silent.Output = SoundOutput::Silent;
@@ -153,7 +160,7 @@ TEST_F(SoundTest, OnFirstUseEachGroupAndTrackIsMadeWhenFirstPlayed) {
     SoundSettings lazy;
     lazy.Making = ClipMaking::OnFirstUse;
     lazy.ReuseClips = false;
-    ASSERT_TRUE(Sound::Init(lazy));
+    ASSERT_TRUE(Sound::Init(lazy)) << "the device opens on a worker";
     EXPECT_TRUE(Sound::IsReady()) << "nothing to make before a play";
     EXPECT_EQ(Sound::ClipsMade(), 0);
     Sound::Play("hum");
@@ -175,7 +182,7 @@ TEST_F(SoundTest, OnFirstUseEachGroupAndTrackIsMadeWhenFirstPlayed) {
     Sound::Shutdown();
     lazy.ReuseClips = true;
     ASSERT_TRUE(Sound::Init(lazy));
-    Sound::Update(0.0f);
+    WaitForDevice();
     EXPECT_EQ(Sound::ClipsMade(), 2);
 }
 
@@ -188,9 +195,9 @@ TEST_F(SoundTest, OnFirstUseAPlayThatWaitsTooLongIsDropped) {
     // The track is made first and held, so the click waits behind it.
     Sound::PlayPlaylist("calm");
     Sound::Play("click");
-    Sound::Update(0.01f);
+    WaitForDevice();
     EXPECT_TRUE(Sound::WasPlayed("click")) << "recorded when asked for";
-    Sound::Update(Sound::FirstUseWaitSeconds);
+    Sound::Update(Sound::FirstUseWaitSeconds + 0.01f);
     g_holdMusic = false;
     Sound::WaitUntilReady();
     Sound::Update(0.01f);
