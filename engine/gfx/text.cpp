@@ -580,16 +580,18 @@ std::vector<float> Dilate(const Canvas& c, float radius) {
             float w = Clamp01(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
             if (w > 0) taps.push_back({dx, dy, w});
         }
-    for (int y = 0; y < c.H; ++y)
-        for (int x = 0; x < c.W; ++x) {
-            float m = 0;
+    // Each covered pixel spreads its coverage over the taps (the same maximum as gathering at
+    // every pixel, but most of a label's pixels are empty and cost nothing).
+    for (int sy = 0; sy < c.H; ++sy)
+        for (int sx = 0; sx < c.W; ++sx) {
+            float a = c.Px[(static_cast<size_t>(sy) * c.W + sx) * 4 + 3];
+            if (a <= 0) continue;
             for (const Tap& t : taps) {
-                int sx = x + t.Dx, sy = y + t.Dy;
-                if (sx < 0 || sy < 0 || sx >= c.W || sy >= c.H) continue;
-                m = std::max(m, c.Px[(static_cast<size_t>(sy) * c.W + sx) * 4 + 3] * t.W);
-                if (m >= 1) break;
+                int x = sx - t.Dx, y = sy - t.Dy;
+                if (x < 0 || y < 0 || x >= c.W || y >= c.H) continue;
+                float& m = out[static_cast<size_t>(y) * c.W + x];
+                m = std::max(m, a * t.W);
             }
-            out[static_cast<size_t>(y) * c.W + x] = m;
         }
     return out;
 }
