@@ -157,6 +157,8 @@ void Renderer::DrawFrame(World& world) {
         if (area.w <= 0 || area.h <= 0) return;
         SDL_RenderSetClipRect(_sdl, &area);
         SDL_RenderFillRect(_sdl, &area);
+        _partialX = area.x, _partialY = area.y, _partialW = area.w, _partialH = area.h;
+        _drawingPartial = true;
     } else {
         SDL_RenderClear(_sdl);
     }
@@ -176,6 +178,7 @@ void Renderer::DrawFrame(World& world) {
     }
     for (auto& overlay : _overlays) overlay(*this);
     if (partial) SDL_RenderSetClipRect(_sdl, nullptr);
+    _drawingPartial = false;
     // Pictures are cut once; the page's pixels need not stay resident for the next cut.
     for (PageSource* page : _readThisFrame) page->Raw.DropResident();
     _readThisFrame.clear();
@@ -447,7 +450,13 @@ bool Renderer::DrawFromCache(const BlitKey& key, int originX, int originY, int w
     e.LastUsed = _frameNumber;
     SDL_Rect out{originX + e.DX, originY + e.DY, e.W, e.H};
     SDL_Rect area{0, 0, OutputWidth(), OutputHeight()};
-    if (SDL_RenderIsClipEnabled(_sdl)) SDL_RenderGetClipRect(_sdl, &area);
+    if (SDL_RenderIsClipEnabled(_sdl)) {
+        // The clip of a partial redraw only hides pixels a whole frame would draw the same way.
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_sdl, &clip);
+        SDL_Rect partial{_partialX, _partialY, _partialW, _partialH};
+        if (!_drawingPartial || !SDL_RectEquals(&clip, &partial)) area = clip;
+    }
     // A stretch that SDL would clip samples differently: such draws stay direct.
     if (originX < area.x + margin || originY < area.y + margin || originX + width > area.x + area.w ||
         originY + height > area.y + area.h)

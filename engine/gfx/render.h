@@ -163,6 +163,8 @@ private:
     int _lastLoopX = 0, _lastLoopY = 0, _lastLoopW = 0, _lastLoopH = 0;
     int _lastOutputW = 0, _lastOutputH = 0;
     long _partialFrames = 0, _lastDrawnArea = 0;
+    bool _drawingPartial = false;
+    int _partialX = 0, _partialY = 0, _partialW = 0, _partialH = 0;  // the clip of that redraw
 };
 
 }  // namespace lh

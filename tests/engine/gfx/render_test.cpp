@@ -441,7 +441,19 @@ namespace {
 // frame would; a loop on something that is not a sprite redraws everything.
 TEST_F(RenderTest, APartialRedrawOfLoopingSpritesMatchesAWholeFrame) {
     _world.SetDrawer(nullptr);
+    // A stretched picture with detail under the loop: its redrawn part must meet the rest seamlessly.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 24, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 24; ++x)
+            static_cast<uint32_t*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                0xFF000000u | uint32_t(x * 10) << 16 | uint32_t(y * 8) << 8 | uint32_t((x * y * 37) & 255);
+    ASSERT_EQ(IMG_SavePNG(pic, (_dir / "detail.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    ASSERT_TRUE(Atlas::Main().Parse("white 0 0 0 8 8 0.5 0.5 0.08\n"
+                                    "detail file detail.png 0 0 24 32 0.5 0.5 0.08\n",
+                                    _dir.string()));
     Sprite("backdrop", {0, 0, 1}, {0.2f, 0.3f, 0.8f, 1})->Size = {1600, 900};
+    Sprite("stretched", {-230, 60, 0.5f}, Color::White(), "detail")->Size = {530, 610};
     Sprite("still", {300, 100, 0}, {0.9f, 0.8f, 0.1f, 0.7f});
     SpriteRenderer* bob = Sprite("bob", {-200, 0, -1}, {1, 0.2f, 0.2f, 0.6f});
     Tween::LocalMove(bob->Object(), Vec3{0, 180, 0}, 0.5f).SetRelative().SetLoops(-1, LoopType::Yoyo);
