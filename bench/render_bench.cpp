@@ -131,3 +131,43 @@ BENCHMARK(BM_IdleLoopCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace lh
+
+#include "game_bench.h"
+
+namespace lh {
+namespace {
+
+// A whole frame of level 8 (nine tilted cards) at rest, drawn again and again in a 1280x800
+// software window: what every frame costs once the cards have settled. Argument: the
+// transform cache off (0) or on (1).
+void BM_DrawLevelFrame(benchmark::State& state) {
+    Files::SetAppName(kGameFolderName);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    GameBench game("lh-bench-draw-level");
+    WindowOptions o;
+    o.Kind = Backend::Offscreen;
+    o.Width = 1280;
+    o.Height = 800;
+    Window window(o);
+    if (!window.Open()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    Renderer& r = window.GetRenderer();
+    r.Attach(*game.world);
+    game.world->SetDrawer(nullptr);
+    r.CacheTransforms = state.range(0) != 0;
+    game.Open(8);
+    for (int i = 0; i < 3; ++i) r.DrawFrame(*game.world);  // pictures cut and cached
+    for (auto _ : state) {
+        r.DrawFrame(*game.world);
+        SDL_RenderFlush(window.Sdl());
+    }
+    state.counters["draw_calls"] = r.DrawCalls();
+    state.counters["cached"] = double(r.TransformCacheEntries());
+    state.counters["cached_mb"] = double(r.TransformCacheBytes()) / 1048576.0;
+}
+BENCHMARK(BM_DrawLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lh
