@@ -464,6 +464,8 @@ bool Renderer::DrawFromCache(const BlitKey& key, int originX, int originY, int w
     if (!e.Texture) return true;
     SDL_SetTextureColorMod(e.Texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(e.Texture, ToByte(tint.a));
+    // Blending an opaque pixel gives the pixel itself: a plain copy is the same, many times cheaper.
+    SDL_SetTextureBlendMode(e.Texture, e.Opaque && ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(_sdl, e.Texture, nullptr, &out);
     return true;
 }
@@ -523,6 +525,13 @@ bool Renderer::MakeTransformed(const BlitKey& key, int width, int height, Cached
     if (x1 < 0) return true;
     out.W = x1 - x0 + 1, out.H = y1 - y0 + 1;
     out.DX = x0 - Pad, out.DY = y0 - Pad;
+    out.Opaque = true;
+    for (int y = y0; y <= y1 && out.Opaque; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if ((px[size_t(y) * size_t(tw) + size_t(x)] >> 24) != 255) {
+                out.Opaque = false;
+                break;
+            }
     out.Texture = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, out.W, out.H);
     if (!out.Texture) return false;
     SDL_UpdateTexture(out.Texture, nullptr, px.data() + size_t(y0) * size_t(tw) + size_t(x0), tw * 4);

@@ -126,6 +126,7 @@ private:
         SDL_Texture* Texture = nullptr;  // null: the picture turned out fully transparent
         int DX = 0, DY = 0, W = 0, H = 0;  // placement from the key's integer origin
         long LastUsed = 0;
+        bool Opaque = false;  // every pixel kept is opaque: copied, not blended, when untinted in alpha
     };
     // Draws a cached transform at an integer origin; false when the caller must draw directly.
     bool DrawFromCache(const BlitKey& key, int originX, int originY, int width, int height, int margin, Color tint);
