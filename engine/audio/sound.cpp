@@ -229,7 +229,15 @@ bool Lazy() { return S().Settings.Making == ClipMaking::OnFirstUse && (S().Devic
 int TrackJob(size_t track) { return static_cast<int>(track); }
 int GroupJob(size_t group) { return static_cast<int>(Cat().Tracks.size() + group); }
 
+void DemandWorkLoop();
+
+// SDL keeps per-thread state (its error text) for a thread that called it; this one is not SDL's.
 void DemandWork() {
+    DemandWorkLoop();
+    SDL_TLSCleanup();
+}
+
+void DemandWorkLoop() {
     State& s = S();
     if (s.Opening) {
         std::string why = OpenDevice();
