@@ -1,3 +1,4 @@
+// Sections: clips and state | making on first use | warm-up at start | voices | music | entry points
 #include "engine/audio/sound.h"
 
 #include <SDL.h>
