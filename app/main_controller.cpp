@@ -215,6 +215,7 @@ void MainBase::FixedUpdate() {
 
 Main* Main::_main = nullptr;
 bool Main::StartFullScreen = true;
+bool Main::EditorRequested = false;
 
 Main* Main::main() {
     if (_main) return _main;
@@ -256,6 +257,8 @@ void Main::CreationStep() {
     }
     _main = this;
     Config = GameConfig::LoadPackaged();
+    // The editor comes with development builds and with --editor; a release build leaves it out.
+    if (EditorRequested || Os().IsDevelopmentBuild()) Config.LevelEditor = true;
     LoadSpecialCardConfigs();
     if (StartFullScreen) Os().SetFullScreen(true);
     BuildPersistentLayer();
@@ -333,6 +336,12 @@ void Main::CreateSharedDialogs() {
     if (RectTransform* blocker = BlockUI.Get()) blocker->Object()->SetAsLastSibling();
 }
 
+namespace {
+constexpr const char* kNewerSaveText =
+    "Your save was made by a newer version of Lantern Hollow. It is kept as it is: progress made in this "
+    "version is not saved.";
+}
+
 void Main::Load() {
     SaveFile::LoadResult result = SaveFile::Load(SaveData);
     if (result == SaveFile::LoadResult::Loaded || result == SaveFile::LoadResult::LoadedFromBackup) {
@@ -340,11 +349,15 @@ void Main::Load() {
         Sound::SetPlaylistVolume(SaveData.MusicVolume);
     }
     // No localisation term fits these yet: plain English.
-    if (result == SaveFile::LoadResult::LoadedFromBackup)
+    if (result == SaveFile::LoadResult::LoadedFromBackup) {
         ShowNotice("Save restored", "Your latest save could not be read, so the copy kept before it was loaded.");
-    else if (result == SaveFile::LoadResult::Failed)
+    } else if (SaveData.FromNewerVersion()) {
+        _saveFailureTold = true;  // once is enough: every save of this session is refused alike
+        ShowNotice("Save kept", kNewerSaveText);
+    } else if (result == SaveFile::LoadResult::Failed) {
         ShowNotice("Save unreadable", "Your saved progress could not be read. The file was set aside and the "
                                       "game starts afresh.");
+    }
     ChooseStartLanguage();
     if (!CheckExternalTranslation()) ConfiguraGameLanguage();
 }
@@ -366,6 +379,10 @@ bool Main::Save() {
         _saveFailureTold = true;
         ShowNotice("Not saved", "Your progress could not be saved. Make sure the game's data folder can be "
                                 "written to and the disk has free space.");
+    }
+    if (result.Status == SaveFile::SaveStatus::NewerVersion && !_saveFailureTold) {
+        _saveFailureTold = true;
+        ShowNotice("Not saved", kNewerSaveText);
     }
     return static_cast<bool>(result);
 }

@@ -86,6 +86,8 @@ public:
     static Main* Ensure(World& world);
     // Whether the creation step asks for full screen (a desktop run given a window size does not).
     static bool StartFullScreen;
+    // The level editor asked for on the command line (--editor).
+    static bool EditorRequested;
 
     Handle<lh::Dialog> formOptions;
     Handle<lh::Dialog> formQuitGame;

@@ -501,6 +501,12 @@ std::string BackupPath() { return Path() + ".bak"; }
 
 SaveResult Save(SaveData& root, Player* current) {
     if (root.playerList.empty()) return {SaveStatus::NothingToSave, "there are no profiles"};
+    if (root.FromNewerVersion()) {
+        // Writing it in this build's format would drop what the newer one keeps; play on unsaved.
+        Debug::LogError("Not saving: the save was written by a newer version of the game (format " +
+                        std::to_string(root.SaveVersion) + "); " + Path() + " is kept as it is");
+        return {SaveStatus::NewerVersion, "the save belongs to a newer version of the game"};
+    }
 
     root.ActivePlayerIndex = -1;
     for (size_t i = 0; i < root.playerList.size(); ++i)

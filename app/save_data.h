@@ -233,7 +233,10 @@ struct SaveData : BaseSaveData {
     bool InfiniteGold = false;
     // Last, so the keys of older files keep their places.
     int SaveVersion = CurrentSaveVersion;
-    JsonExtras Extras;  // keys of a newer build, written back as read
+    JsonExtras Extras;  // keys this build does not know, written back as read
+
+    // Read from a newer version of the game: this build must not write it.
+    bool FromNewerVersion() const { return SaveVersion > CurrentSaveVersion; }
 
     void Fields(RecordVisitor& v);
 };
@@ -254,6 +257,7 @@ enum class SaveStatus {
     Written,
     NothingToSave,  // no profiles: nothing is written
     Failed,         // the file could not be written; the one on disk is as it was
+    NewerVersion,   // the save came from a newer version of the game: it is kept as it is, unwritten
 };
 struct SaveResult {
     SaveStatus Status = SaveStatus::Written;
@@ -261,7 +265,8 @@ struct SaveResult {
     explicit operator bool() const { return Status == SaveStatus::Written; }
 };
 
-// Does nothing without profiles. Otherwise records the current profile's index
+// Does nothing without profiles, nor when the loaded save is of a newer format than
+// CurrentSaveVersion (that file stays untouched for the version that wrote it). Otherwise records the current profile's index
 // and save time, writes the file (the previous good one is kept as the
 // backup) and mirrors "MusicVolume", "SfxVolume" and "Language" into the
 // settings. True when the file was written.

@@ -7,6 +7,8 @@
 namespace lh {
 
 namespace {
+bool loadingNow = false;
+
 Task FadeBackIn() {
     co_await NextFrame();
     if (Main* m = Main::main()) m->FadeOutBlack(nullptr);
@@ -26,7 +28,9 @@ void SceneFlow::Go(const std::string& scene) {
     }
     m->SetBlockedUITickCount(0.8f);
     Handle<Main> handle(m);
+    loadingNow = true;
     m->FadeInBlack([handle, scene] {
+        loadingNow = false;
         World::Current().LoadScene(scene);
         if (Main* c = handle.Get()) c->StartSequence(FadeBackIn());
     });
@@ -35,5 +39,12 @@ void SceneFlow::Go(const std::string& scene) {
 void SceneFlow::Swap(const std::string& scene) { World::Current().LoadScene(scene); }
 
 bool SceneFlow::Has(const std::string& scene) { return SceneRegistry::Has(scene); }
+
+bool SceneFlow::LoadingNow() { return loadingNow; }
+
+std::string& SceneFlow::NeedBackTo() {
+    static std::string backTo;
+    return backTo;
+}
 
 }  // namespace lh

@@ -11,6 +11,10 @@ void Go(const std::string& scene);
 void Swap(const std::string& scene);
 // Whether this build has the scene (screens hide the ways to the ones it lacks).
 bool Has(const std::string& scene);
+// Whether a change started by Go is still fading out (screens ignore clicks meanwhile).
+bool LoadingNow();
+// Where the credits go back to when they end; "" is the main menu.
+std::string& NeedBackTo();
 }  // namespace SceneFlow
 
 }  // namespace lh

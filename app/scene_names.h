@@ -18,6 +18,10 @@ inline constexpr const char* Dialogs = "dialogs";
 // Screens a build may still lack; the code asks whether they are there before using them.
 inline constexpr const char* Editor = "editor";
 inline constexpr const char* Cemetery = "cemetery";
+inline constexpr const char* MainMenu = "mainmenu";
+inline constexpr const char* Credits = "credits";
+// The end sequence after the story's last level.
+inline constexpr const char* Ending = "ending";
 }  // namespace SceneNames
 
 namespace TemplateNames {
@@ -25,6 +29,8 @@ namespace TemplateNames {
 inline constexpr const char* FormOptions = "Prefabs/formOptions";
 inline constexpr const char* FormQuitGame = "Prefabs/formQuitGame";
 inline constexpr const char* FormExtras = "Prefabs/formExtras";
+// The diamond offers; a build may lack it.
+inline constexpr const char* FormInAppPurchase = "Prefabs/formInAppPurchase";
 // The level's heads-up pieces; the first three are items of the pool "level".
 inline constexpr const char* ScoreBonusText = "ScoreBonusText";
 inline constexpr const char* CoinBonus = "CoinBonus";

@@ -22,6 +22,8 @@ struct GameBench {
     std::unique_ptr<World> world;
     explicit GameBench(const std::string& folder) {
         Debug::SetEchoToStderr(false);
+        // The packaged levels are found by the game's folder name.
+        Files::SetAppName(kGameFolderName);
         dir = (std::filesystem::temp_directory_path() / folder).string();
         std::filesystem::remove_all(dir);
         Files::SetDataDir(dir);

@@ -18,6 +18,8 @@
 #include "engine/gfx/window.h"
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
+#include "game_bench.h"
+#include "offscreen_window.h"
 
 namespace lh {
 namespace {
@@ -54,16 +56,10 @@ void BuildTable(World& w) {
 void BM_DrawTableFrame(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
     Files::SetAppName(kGameFolderName);  // the packaged atlas, not placeholders
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     World world;
-    WindowOptions o;
-    o.Kind = Backend::Offscreen;
-    Window window(o);
-    if (!window.Open()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    window.GetRenderer().Attach(world);
+    auto offscreen = bench::OpenOffscreenWindow(state, world);
+    if (!offscreen) return;
+    Window& window = *offscreen;
     window.GetRenderer().CacheTransforms = state.range(0) != 0;
     BuildTable(world);
     world.Advance(1.0f);  // particles in flight, textures and labels uploaded
@@ -132,8 +128,6 @@ BENCHMARK(BM_IdleLoopCpu)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 }  // namespace lh
 
-#include "game_bench.h"
-
 namespace lh {
 namespace {
 
@@ -141,20 +135,11 @@ namespace {
 // software window: what every frame costs once the cards have settled. Argument: the
 // transform cache off (0) or on (1).
 void BM_DrawLevelFrame(benchmark::State& state) {
-    Files::SetAppName(kGameFolderName);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     GameBench game("lh-bench-draw-level");
-    WindowOptions o;
-    o.Kind = Backend::Offscreen;
-    o.Width = 1280;
-    o.Height = 800;
-    Window window(o);
-    if (!window.Open()) {
-        state.SkipWithError("no window");
-        return;
-    }
+    auto offscreen = bench::OpenOffscreenWindow(state, *game.world, 1280, 800);
+    if (!offscreen) return;
+    Window& window = *offscreen;
     Renderer& r = window.GetRenderer();
-    r.Attach(*game.world);
     game.world->SetDrawer(nullptr);
     r.CacheTransforms = state.range(0) != 0;
     game.Open(8);

@@ -61,6 +61,7 @@ void BM_SoundStart(benchmark::State& state) {
     settings.ReuseClips = false;
     settings.Making = state.range(0) ? lh::ClipMaking::OnFirstUse : lh::ClipMaking::AtStart;
     size_t bytes = 0;
+    lh::Sound::Shutdown();  // a benchmark of the game before may have started it silent
     for (auto _ : state) {
         if (!lh::Sound::Init(settings)) {
             state.SkipWithError("no dummy audio device");

@@ -136,7 +136,8 @@ int CardBoard::TotalRounds() const {
 bool CardBoard::Load(int level, const std::string& subLevel, bool resetDeck) {
     if (level < 1) level = 1;
     LevelRounds rounds;
-    PreLoadLevel(level, rounds);
+    // The editor and its test play read the editor's own folder first.
+    PreLoadLevel(level, rounds, kLevelEditorBuild || EditorMode || TestingFromEditor);
     Config = rounds.Config;
     LevelA = rounds.LevelA;
     LevelB = rounds.LevelB;

@@ -71,6 +71,9 @@ public:
     std::string SubLevel;
     bool UsingJusticeSword = false;
     bool UsingMagicWand = false;
+    // The bar's key or hammer waiting for the player to pick one of several marked cards (Card
+    // when none).
+    CardType BoosterPick = CardType::Card;
     Handle<Card> UsingKey;
     Handle<Card> UsingHammer;
     // The lock or rock cards the waiting key or hammer may go to (covered ones too); they shake.
@@ -102,6 +105,13 @@ public:
     // ---- loading ----
     bool Load(int level, const std::string& subLevel, bool resetDeck);
     void RemoveAllCards(bool ResetDeck);
+    // ---- the editor's files (core/card_board_save.cpp) ----
+    // Writes the current round and the level's configuration into the editor's levels folder.
+    bool Save();
+    // Lays preset `preset` with cards from the stock, in place of the editor selection.
+    bool LoadPreset(int preset);
+    // The board as a layout record: the stock, table and face-up records with their places.
+    CardBoardSave GetSaveData();
     Card* AddCard(CardPosition positon, CardType cardtype, int cardNumber, Naipe naipe, bool fliped,
                   const std::string& obstacle, bool _Fixed, const std::string& charInCard);
     Card* AddRandomCardCard();

@@ -84,6 +84,11 @@ void Card::Click() {
     CardBoard* b = Board();
     if (!b || b->EditorMode || CardBoard::InputBlocked()) return;
     if (Info->CardType == CardType::Hammer || Info->CardType == CardType::Key) return;
+    // A key or hammer from the bar reaches covered locks and rocks too.
+    if (b->BoosterPick != CardType::Card && b->IsBoosterTarget(this)) {
+        CardTableHost::Current().BoosterTargetPicked(*this);
+        return;
+    }
     if (CheckHasCardsOnTop()) return;
     if (Info->IsLockedNeedKey()) {
         if (SpriteRenderer* o = ObstacleSprite.Get(); o && !Tween::IsTweening(o->Object()))

@@ -26,11 +26,6 @@ using namespace card_parts;
 
 namespace {
 
-Vec3 WorldOf(const Handle<SpriteRenderer>& r, Vec3 fallback) {
-    SpriteRenderer* s = r.Get();
-    return s ? s->Object()->Position() : fallback;
-}
-
 void FadeOut(const Handle<SpriteRenderer>& r, float seconds) {
     if (SpriteRenderer* s = r.Get(); s && s->Object()->ActiveInHierarchy()) Tween::Fade(s->Object(), 0, seconds);
 }

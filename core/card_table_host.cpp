@@ -26,6 +26,7 @@ CardTableHost Defaults() {
     h.CharacterFound = [](const std::string&) {};
     h.BoosterUnlockMessageShown = [](CardType) { return false; };
     h.BoosterUsed = [](CardType) {};
+    h.BoosterTargetPicked = [](Card&) {};
     return h;
 }
 
@@ -60,6 +61,7 @@ void CardTableHost::Install(CardTableHost host) {
     Keep(host.CharacterFound, d.CharacterFound);
     Keep(host.BoosterUnlockMessageShown, d.BoosterUnlockMessageShown);
     Keep(host.BoosterUsed, d.BoosterUsed);
+    Keep(host.BoosterTargetPicked, d.BoosterTargetPicked);
     Slot() = std::move(host);
 }
 

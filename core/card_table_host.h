@@ -13,6 +13,8 @@
 
 namespace lh {
 
+class Card;
+
 struct CardTableHost {
     // The card-back design of the options, 1 to 4 (kept in range by the card); default 1.
     std::function<int()> CardDeck;
@@ -47,6 +49,8 @@ struct CardTableHost {
     std::function<bool(CardType kind)> BoosterUnlockMessageShown;
     // One booster of this kind is spent from the current profile (the sword, the wand); default nothing.
     std::function<void(CardType kind)> BoosterUsed;
+    // The player picked this marked card for the bar's key or hammer; default nothing.
+    std::function<void(Card& card)> BoosterTargetPicked;
 
     // The host in use; every hook is set (the defaults fill the gaps).
     static const CardTableHost& Current();

@@ -268,8 +268,14 @@ int MendLayout(CardBoardSave& save, const std::string& fileName) {
 bool PreLoadLevel(int level, LevelRounds& into, bool levelEditor) {
     if (level < 1) level = 1;
     ReadReport report;
-    if (levelEditor) return ReadLevel(level, into, Sources::Editor, report);
     const std::string stem = LevelName(level);
+    if (levelEditor) {
+        // The editor's folder first; a level it does not hold is read as the game reads it, so a
+        // shipped level can be opened, changed and saved into the folder.
+        const std::string folder = Files::Join(Files::DataDir(), "levels");
+        if (Files::Exists(Files::Join(folder, stem + ".txt")) || Files::Exists(Files::Join(folder, stem + ".cfg.txt")))
+            return ReadLevel(level, into, Sources::Editor, report);
+    }
     if (HasDesignerFile(stem)) {
         // Read onto a copy, so that a refused folder leaves nothing of itself in the slots.
         LevelRounds trial = into;

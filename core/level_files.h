@@ -48,6 +48,8 @@ struct LevelRounds {
     CardBoardSave* Slot(std::string_view subLevel);
 };
 
+// With levelEditor, a level the data folder's "levels/" holds is read from there alone, any other
+// as below.
 // Reads the level's configuration and rounds into `into`. Rounds are read up
 // to the first missing one; a slot without a file, with an empty text or with
 // a text that does not parse keeps its record. Returns false when the packaged

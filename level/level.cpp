@@ -8,6 +8,7 @@
 #include "app/scene_names.h"
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/editor_level_files.h"
 #include "core/card_effects.h"
 #include "core/level_files.h"
 #include "engine/services/analytics.h"
@@ -55,7 +56,8 @@ std::string NextSubLevel(const std::string& s) {
 // ---- levels on disk ----
 
 bool Level::LevelExists(int level) {
-    return LevelAvailable(level);
+    // A test play from the editor plays the editor's own level files.
+    return LevelAvailable(level) || (CardBoard::TestingFromEditor && EditorRoundExists(level, ""));
 }
 
 int Level::LastLevel() {
@@ -505,6 +507,11 @@ void Level::MoreGold() {
 void Level::Editor() { SceneFlow::Go(SceneNames::Editor); }
 
 void Level::Continue() {
+    // A won level goes back to the story map where the build has one, else straight on.
+    if (SceneFlow::Has(SceneNames::Cemetery) && !CardBoard::TestingFromEditor) {
+        Map();
+        return;
+    }
     if (Main* m = Controller()) m->Save();
     SceneFlow::Go(SceneNames::Level);
 }

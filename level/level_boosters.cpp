@@ -86,12 +86,12 @@ std::vector<Card*> BoosterTargets(CardType kind, const CardBoard& board) {
             case CardType::CardTwist:
                 if (!c->Info->Flipped && out.size() < 5) out.push_back(c);
                 break;
-            // The key and the hammer go to the first lock or rock on the table.
+            // The key and the hammer reach every lock or rock, covered ones too.
             case CardType::Key:
-                if (ObstacleOf(c->Obstacle()) == ObstacleKind::Lock && out.empty()) out.push_back(c);
+                if (ObstacleOf(c->Obstacle()) == ObstacleKind::Lock) out.push_back(c);
                 break;
             case CardType::Hammer:
-                if (c->HasRockObstacle() && out.empty()) out.push_back(c);
+                if (c->HasRockObstacle()) out.push_back(c);
                 break;
             default:
                 break;
@@ -200,6 +200,7 @@ void LevelBooster::CancelAllUsingPowerups() {
     b->UsingKey = {};
     b->UsingMagicWand = false;
     b->UsingJusticeSword = false;
+    b->BoosterPick = CardType::Card;
 }
 
 void LevelBooster::Refresh() {
@@ -369,6 +370,12 @@ void LevelBoosters::ShowUseInfo(LevelBooster* booster) {
         if ((kind == CardType::CardTwist || kind == CardType::Cannon || kind == CardType::Key ||
              kind == CardType::Hammer) && none)
             use = false;
+        // One lock or rock is used at once; of several the player picks one on the table.
+        if ((kind == CardType::Key || kind == CardType::Hammer) && board->CardsBoosterWillAffect.size() > 1) {
+            use = false;
+            board->BoosterPick = kind;
+            if (TextLabel* t = BoosterInfoText.Get()) t->Text = Localization::Get(name + "_pick");
+        }
         if (kind == CardType::Undo && !board->CanUseUndowNow()) {
             use = false;
             if (TextLabel* t = BoosterInfoText.Get()) {
@@ -438,6 +445,16 @@ void LevelBoosters::UseBooster() {
     }
     SaveProfile();
     Close();
+}
+
+void LevelBoosters::UseOn(Card& card) {
+    LevelBooster* b = ActiveBooster.Get();
+    CardBoard* board = CardBoard::instance;
+    if (!b || !board || board->BoosterPick != b->Kind() || !board->IsBoosterTarget(&card)) return;
+    board->BoosterPick = CardType::Card;
+    board->CardsBoosterWillAffect.clear();
+    board->CardsBoosterWillAffect.push_back(Handle<Card>(&card));
+    UseBooster();
 }
 
 void LevelBoosters::Close() {
@@ -537,6 +554,7 @@ void BuyBooster::Show(lh::LevelBooster* levelBooster) {
         }
     for (auto* h : {&BoosterPrice1NotEnoughCoins, &BoosterPrice2NotEnoughCoins, &BoosterPrice5NotEnoughCoins})
         if (TextLabel* t = h->Get()) t->Object()->SetActive(false);
+    if (Button* u = UseButton.Get()) u->Object()->SetActive(levelBooster->Qtde() > 0);
     if (Dialog* d = Form.Get()) Dialogs::ShowDialog(d);
 }
 
@@ -743,7 +761,7 @@ LevelBoosters* BuildLevelBoosters(GameObject* canvas) {
          : i == 1 ? buy->BoosterPrice2NotEnoughCoins
                   : buy->BoosterPrice5NotEnoughCoins) = Handle<TextLabel>(missing);
     }
-    AddDialogButton(f.panel, "btUse", "use", {0, -260}, "button_orange", Bind(buy, &BuyBooster::Use));
+    buy->UseButton = Handle<Button>(AddDialogButton(f.panel, "btUse", "use", {0, -260}, "button_orange", Bind(buy, &BuyBooster::Use)));
 
     // The new-booster dialog.
     DialogFrame n = BuildDialogFrame(canvas, "formNewBooster", "newbooster", {760, 640});

@@ -70,6 +70,8 @@ public:
     bool NeedUseButton() const;
     void ShowUseInfo(LevelBooster* booster);
     void UseBooster();
+    // The bar's key or hammer on the marked card the player picked.
+    void UseOn(Card& card);
     void Close();
     void DelayedClose(float delay);
     void UnlockAnimation(CardType cardType);
@@ -103,6 +105,7 @@ public:
     Handle<TextLabel> BoosterPrice1NotEnoughCoins, BoosterPrice2NotEnoughCoins, BoosterPrice5NotEnoughCoins;
     Handle<lh::LevelBooster> LevelBooster;
     Handle<Dialog> Form;
+    Handle<Button> UseButton;  // shown only while there is one to use
     static BuyBooster* instance;
 
     void Show(lh::LevelBooster* levelBooster);

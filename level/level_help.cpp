@@ -382,7 +382,9 @@ bool LevelHelp::CheckHints() {
         PointAtCard("Dynamite", "helpdynamite", true, kBubbleY, kBubbleX, stats.TemCardDynamite.Get());
         return true;
     }
-    if (!flags.Rocket && stats.TemCardRocket.Get()) {
+    // A rocket under a rock or a card cannot fly yet: the hint waits until it can.
+    if (Card* rocket = stats.TemCardRocket.Get();
+        !flags.Rocket && rocket && rocket->Obstacle().empty() && !rocket->HasCardOnTop) {
         PointAtCard("Rocket", "helprocket", true, kBubbleY, kBubbleX, stats.TemCardRocket.Get());
         return true;
     }

@@ -75,6 +75,9 @@ CardTableHost ControllerTableHost() {
         // The sword's or the wand's card has done its work; the panel closes after it.
         if (LevelBoosters* bar = LevelBoosters::instance) bar->DelayedClose(0.5f);
     };
+    h.BoosterTargetPicked = [](Card& card) {
+        if (LevelBoosters* bar = LevelBoosters::instance) bar->UseOn(card);
+    };
     return h;
 }
 

@@ -48,7 +48,7 @@ void RegisterBoosterDriverCommands() {
         out["kind"] = kind;
         out["opened"] = opened;
         out["used"] = used;
-        // The sword and the wand wait for a marked card ("press-card").
+        // The sword, the wand, and a key or hammer of several targets wait for a marked card ("press-card").
         out["waitingForCard"] = opened && !used && bar.ActiveBooster.Get() == booster && !bar.UseButtonShown();
         out["info"] = bar.BoosterInfoText ? bar.BoosterInfoText->Text : std::string();
         out["count"] = booster->Qtde();

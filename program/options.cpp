@@ -76,6 +76,8 @@ const std::vector<OptionDef>& Table() {
              o.LevelsDir = std::string(v);
              return true;
          }},
+        {{"--editor", "", "Turn the level editor on (a release build leaves it out otherwise)"},
+         [](Options& o, std::string_view, std::string&) { return o.Editor = true; }},
         {{"--fullscreen", "", "Start in full screen"},
          [](Options& o, std::string_view, std::string&) { return o.Fullscreen = true; }},
         {{"--window", "WxH", "Open a window of W by H pixels (for example 1280x800)"},

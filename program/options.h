@@ -25,6 +25,7 @@ struct Options {
     std::optional<int> Level;
     std::optional<std::string> LevelsDir;  // level files read before the packaged ones
     bool Fullscreen = false;
+    bool Editor = false;
     std::optional<WindowSize> Window;
     std::string Renderer = "auto";  // "software", "opengl" or "auto"
     std::optional<uint64_t> Seed;

@@ -18,6 +18,7 @@
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
 #include "program/options.h"
+#include "program/analyze_command.h"
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
 #include "engine/gfx/text.h"
@@ -80,6 +81,7 @@ void RegisterScreenshotCommand() {
 int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
+    Main::EditorRequested = options.Editor || options.Scene == std::optional<std::string>(SceneNames::Editor);
     Main::Ensure(world);
     world.Frame(0);
     if (options.Headless) {
@@ -123,6 +125,8 @@ int RunWorld(World& world, const Options& options) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    // The level analyzer has a command line of its own.
+    if (argc > 1 && std::string_view(argv[1]) == "--analyze") return RunAnalyzer(argc - 2, argv + 2);
     OptionsResult parsed = ParseOptions(argc, argv);
     if (!parsed) {
         std::fprintf(stderr, "lantern-hollow: %s\n\n%s", parsed.error.c_str(), OptionsUsage().c_str());

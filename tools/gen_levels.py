@@ -114,7 +114,7 @@ def diamond(half, top_y=260):
 DYNAMITE, JOKER, KEY, HAMMER = 1, 2, 3, 4
 ROCKET_LEFT, ROCKET_RIGHT, ROCKET_UP, ROCKET_DOWN = 5, 6, 7, 8
 COIN, SHUFFLE, EXTRA_CARDS, UNDO, CRYSTAL_BALL = 9, 10, 11, 13, 14
-TESLA, COLOR_SWITCH, CHARACTER = 17, 20, 22
+SWORD, CANNON, TESLA, CARD_TWIST, COLOR_SWITCH, MAGIC_WAND, CHARACTER = 15, 16, 17, 19, 20, 21, 22
 
 
 def special(kind, x, y, row=0, char=""):
@@ -276,6 +276,97 @@ def level20():
     return cards + [special(KEY, x, y + 150), special(COIN, -x, y + 150), special(ROCKET_LEFT, x, y)]
 
 
+def level21():
+    # The sword, found beside three peaks with a lock among them.
+    cards = peaks(3, 2)
+    f = front(cards)
+    cards = obstacles(cards, {f[4]: "lock"})
+    x, y = side(cards)
+    return cards + [special(SWORD, x, y + 150), special(KEY, -x, y + 150)]
+
+
+def level22():
+    # Water on the front of an arch; a rocket beneath it bursts the row.
+    cards = arch(7, 2)
+    f = front(cards)
+    cards = obstacles(cards, {f[0]: "water", f[-1]: "water", 2: "fire"})
+    x, y = side(cards, right=False)
+    return cards + [special(ROCKET_RIGHT, x, y), special(COIN, -x, y + 150)]
+
+
+def level23():
+    # The cannon, on a wide pyramid with a rock to break.
+    cards = pyramid(6)
+    f = front(cards)
+    cards = obstacles(cards, {f[2]: "rock_1"})
+    x, y = side(cards)
+    return cards + [special(CANNON, x, y + 150), special(HAMMER, -x, y + 150)]
+
+
+def level24():
+    # Roots and rocks on a diamond; two hammers.
+    cards = diamond(4)
+    f = front(cards)
+    cards = obstacles(cards, {f[0]: "root", 3: "rock_2"})
+    x, y = side(cards)
+    return cards + [special(HAMMER, x, y + 150), special(HAMMER, -x, y + 150)]
+
+
+def level25():
+    # The card twist, among peaks whose back row stays face down long.
+    cards = peaks(2, 3)
+    x, y = side(cards)
+    return cards + [special(CARD_TWIST, x, y + 150), special(TESLA, -x, y + 150)]
+
+
+def level26():
+    # Fire behind a front row of water; the rocket beside the row bursts the water and puts the fire
+    # out, and a dynamite lies free on the other side.
+    cards = peaks(3, 2)
+    f = front(cards)
+    cards = obstacles(cards, {f[2]: "water", f[4]: "water", 3: "fire"})
+    x, y = side(cards, right=False)
+    return cards + [special(ROCKET_RIGHT, x, y), special(DYNAMITE, -x, y + 150)]
+
+
+def level27():
+    # The magic wand; the ice holds a rocket, so the round never waits on it.
+    cards = pyramid(5)
+    f = front(cards)
+    cards = obstacles(cards, {f[1]: "lock", 6: "root"})
+    x, y = side(cards)
+    frozen = special(ROCKET_UP, -x, y - 60)
+    frozen["Obstacle"] = "ice"
+    return cards + [special(MAGIC_WAND, x, y + 150), special(KEY, -x, y + 150), frozen]
+
+
+def level28():
+    # Locks and keys over two peaks.
+    cards = peaks(2, 3)
+    f = front(cards)
+    cards = obstacles(cards, {f[0]: "lock", f[5]: "lock", 2: "rock_1"})
+    x, y = side(cards)
+    return cards + [special(KEY, x, y + 150), special(KEY, -x, y + 150), special(HAMMER, x, y - 60)]
+
+
+def level29():
+    # A tesla, two rockets and coins on an arch.
+    cards = arch(7, 2)
+    x, y = side(cards)
+    return cards + [special(TESLA, x, y + 150), special(ROCKET_LEFT, -x, y), special(COIN, -x, y + 150),
+                    special(COIN, x, y - 60)]
+
+
+def level30():
+    # A little of everything, and a character to find.
+    cards = peaks(3, 2)
+    f = front(cards)
+    cards = obstacles(cards, {f[1]: "water", f[5]: "lock", 4: "fire", f[3]: "root"})
+    x, y = side(cards)
+    return cards + [special(KEY, x, y + 150), special(ROCKET_RIGHT, -x, y),
+                    special(CHARACTER, -x, y + 150, char="char_04")]
+
+
 # level: (rounds (suffix, background, cards), objectives)
 LEVELS = {
     1: ([("", 1, pyramid(3)), ("b", 1, pyramid(4))], {}),
@@ -298,6 +389,16 @@ LEVELS = {
     18: ([("", 8, level18()), ("b", 8, pyramid(4))], {"CardsInARow": 3}),
     19: ([("", 9, level19()), ("b", 9, fan(9))], {"MinScore": 3500}),
     20: ([("", 10, level20()), ("b", 10, peaks(2, 2)), ("c", 10, pyramid(3))], {"AlterningColorsInaRow": 2}),
+    21: ([("", 1, level21()), ("b", 1, diamond(4))], {"CardsInARow": 4}),
+    22: ([("", 2, level22()), ("b", 2, pyramid(5))], {}),
+    23: ([("", 3, level23()), ("b", 3, peaks(2, 2))], {"MinScore": 3000}),
+    24: ([("", 4, level24()), ("b", 4, fan(9))], {"CardsInARow": 3}),
+    25: ([("", 5, level25()), ("b", 5, pyramid(4))], {"MinScore": 3000}),
+    26: ([("", 6, level26()), ("b", 6, diamond(3))], {"RedCardsInaRow": 2}),
+    27: ([("", 7, level27()), ("b", 7, peaks(3, 2))], {"NoErrors": True}),
+    28: ([("", 8, level28()), ("b", 8, pyramid(5))], {"BlackCardsInaRow": 3}),
+    29: ([("", 9, level29()), ("b", 9, fan(9)), ("c", 9, peaks(2, 2))], {"CardsInARow": 4}),
+    30: ([("", 10, level30()), ("b", 10, pyramid(5))], {"AlterningColorsInaRow": 3}),
 }
 
 

@@ -4,6 +4,12 @@ LH_PACKAGES_COMMON=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl
   libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev
   fonts-dejavu-core fonts-noto-color-emoji)
 LH_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev python3)
+# The install and package checks: cpack's dependency scan, the desktop and AppStream validators.
+LH_PACKAGES_TEST+=(dpkg-dev desktop-file-utils appstream)
+# The fuzz build of CI (and of a sanitizer run) uses clang's libFuzzer.
+if [[ "${CI:-}" == "true" || "${LH_SANITIZE:-}" == "1" ]]; then
+  LH_PACKAGES_TEST+=(clang libclang-rt-14-dev)
+fi
 
 lh_require_packages() {
   local want=("${LH_PACKAGES_COMMON[@]}")

@@ -1,4 +1,4 @@
-// Sections: clips and state | making on first use | warm-up at start | voices | music | entry points
+// Sections: state | warm-up | making on first use | voices | music | entry points
 #include "engine/audio/sound.h"
 
 #include <SDL.h>

@@ -32,6 +32,7 @@ struct FilesState {
     std::string exeDir;
     bool exeDirKnown = false;
     std::function<bool(const std::string&)> failureHook;
+    std::optional<size_t> diskSpace;  // tests: the bytes a simulated disk has left
     unsigned tempCounter = 0;
 };
 
@@ -238,7 +239,19 @@ FileResult WriteText(const std::string& path, std::string_view text) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return FileResult::Fail("Cannot write " + path + ": " + ErrnoText(errno));
     int err = 0;
-    bool ok = WriteAll(fd, text, err);
+    bool ok = true;
+    if (s.diskSpace && text.size() > *s.diskSpace) {
+        // A full disk takes what fits and refuses the rest, as write(2) does.
+        ok = WriteAll(fd, text.substr(0, *s.diskSpace), err);
+        s.diskSpace = 0;
+        if (ok) {
+            err = ENOSPC;
+            ok = false;
+        }
+    } else {
+        if (s.diskSpace) *s.diskSpace -= text.size();
+        ok = WriteAll(fd, text, err);
+    }
     if (ok && ::fsync(fd) != 0) {
         err = errno;
         ok = false;
@@ -350,6 +363,7 @@ std::vector<std::string> List(const std::string& folder, std::string_view patter
 }
 
 void SetWriteFailureHook(std::function<bool(const std::string& path)> hook) { State().failureHook = std::move(hook); }
+void SetDiskSpaceForTests(std::optional<size_t> bytes) { State().diskSpace = bytes; }
 
 }  // namespace Files
 

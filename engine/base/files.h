@@ -86,6 +86,9 @@ std::vector<std::string> List(const std::string& folder, std::string_view patter
 // Tests: called after the temporary file is complete and before the rename;
 // returning true makes the write fail there. An empty function removes it.
 void SetWriteFailureHook(std::function<bool(const std::string& path)> hook);
+// Tests: a disk with this many bytes free for WriteText; a write that does not fit stops there with
+// "No space left on device" (the disk is then full). nullopt: the real disk.
+void SetDiskSpaceForTests(std::optional<size_t> bytes);
 
 }  // namespace Files
 

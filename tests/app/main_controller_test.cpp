@@ -172,6 +172,23 @@ TEST_F(MainTest, AnAutoDetectBuildStartsInTheStoredOrTheDeviceLanguageAndStoresI
 }
 
 // The fade overlay is a plain fill: its tint is what the player sees.
+// The level editor comes with a development build or the --editor option, never otherwise.
+TEST_F(MainTest, TheLevelEditorIsOnInADevelopmentBuildOrWhenAskedFor) {
+    FakeOs os;
+    SetOs(&os);
+    struct Case {
+        bool development, asked, editor;
+    };
+    for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        os.DevelopmentBuild = c.development;
+        Main::EditorRequested = c.asked;
+        Start();
+        EXPECT_EQ(main->Config.LevelEditor, c.editor) << c.development << c.asked;
+    }
+    Main::EditorRequested = false;
+    SetOs(nullptr);
+}
+
 TEST_F(MainTest, TheFadeToBlackIsBlackOnScreen) {
     constexpr int W = 192, H = 108;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -303,6 +320,26 @@ TEST_F(MainTest, AProfileWhoseIndexIsLostIsStillTheOnePlayed) {
     ASSERT_NE(main->Player(), nullptr);
     EXPECT_EQ(main->Player()->SaveData.Gold, 8);
     EXPECT_EQ(main->SaveData.playerList.size(), 1u);
+}
+
+TEST_F(MainTest, ASaveOfANewerVersionIsKeptAsItIsAndThePlayerIsToldOnce) {
+    const std::string newer =
+        R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Catrina","Gold":8}}],"SaveVersion":99})";
+    ASSERT_TRUE(Files::WriteText(SaveFile::Path(), newer));
+    Debug::ClearCaptured();
+    Start();
+    main->Config.UseOnlyEditorPlayer = false;
+    ASSERT_NE(main->Player(), nullptr);
+    EXPECT_EQ(main->Player()->SaveData.Gold, 8);
+    EXPECT_TRUE(Debug::HasLine("made by a newer version of Lantern Hollow"));
+    ASSERT_TRUE(main->formNotice);
+    EXPECT_TRUE(main->formNotice->Object()->ActiveSelf());
+    main->Player()->SaveData.Gold = 500;
+    EXPECT_FALSE(main->Save());
+    main->OnApplicationQuit();
+    EXPECT_EQ(NoticeLines(), 1);
+    EXPECT_EQ(Files::ReadText(SaveFile::Path()).value_or(""), newer);
+    EXPECT_FALSE(Files::Exists(SaveFile::BackupPath()));
 }
 
 TEST_F(MainTest, LoadingTheBackupIsToldToThePlayer) {

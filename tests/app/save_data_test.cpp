@@ -648,26 +648,45 @@ TEST_F(SaveDataTest, TodaysFileLoadsAndIsWrittenBackKeyForKey) {
     EXPECT_EQ(ToJson(root), text.substr(0, text.size() - 1) + R"(,"SaveVersion":1})");
 }
 
-// Keys a newer build added, at any depth, survive a load and a save here.
-TEST_F(SaveDataTest, ANewerFileKeepsWhatThisBuildDoesNotKnow) {
-    const char* newer[] = {R"("Weather":{"rain":[1,2],"note":"a \"b\""})", R"("Pets":["cat"])",
-                           R"("Title":null)", R"("Best":-1.5e3)", R"("Colour":"teal")"};
-    std::string text = std::string(R"({"SaveVersion":7,)") + newer[0] + R"(,"ActivePlayerIndex":0,"playerList":[)" +
-                       R"({"SaveData":{"Name":"Ana",)" + newer[1] + R"(,"CardCharConfig":{"Card1":2,)" + newer[4] +
-                       R"(},"Progress":[{"level":2,)" + newer[3] + R"(}]},)" + newer[2] + "}]}";
-    ASSERT_TRUE(Files::WriteText(_dir / "save.sav", text));
+// Keys this build does not know, at any depth, survive a load and a save here; a file of a newer
+// format loads but is never written over, so the version that wrote it finds it as it left it.
+TEST_F(SaveDataTest, UnknownKeysSurviveAndANewerFormatIsNeverWrittenOver) {
+    const char* unknown[] = {R"("Weather":{"rain":[1,2],"note":"a \"b\""})", R"("Pets":["cat"])",
+                             R"("Title":null)", R"("Best":-1.5e3)", R"("Colour":"teal")"};
+    auto fileOfVersion = [&](int version) {
+        return std::string(R"({"SaveVersion":)") + std::to_string(version) + "," + unknown[0] +
+               R"(,"ActivePlayerIndex":0,"playerList":[)" + R"({"SaveData":{"Name":"Ana",)" + unknown[1] +
+               R"(,"CardCharConfig":{"Card1":2,)" + unknown[4] + R"(},"Progress":[{"level":2,)" + unknown[3] +
+               R"(}]},)" + unknown[2] + "}]}";
+    };
+
+    const std::string current = fileOfVersion(CurrentSaveVersion);
+    ASSERT_TRUE(Files::WriteText(_dir / "save.sav", current));
     SaveData root;
     ASSERT_EQ(SaveFile::Load(root), SaveFile::LoadResult::Loaded);
-    EXPECT_TRUE(Debug::HasLine("written by a newer version of the game (format 7"));
     EXPECT_EQ(root.playerList.at(0)->SaveData.CardCharConfig.Card1, 2);
     ASSERT_TRUE(SaveFile::Save(root, root.playerList[0].get()));
     std::string written = FileText();
-    for (const char* key : newer) EXPECT_NE(written.find(key), std::string::npos) << key << " in " << written;
-    EXPECT_NE(written.find(R"("SaveVersion":7)"), std::string::npos) << written;
-    // And once more: a second round trip changes nothing.
+    for (const char* key : unknown) EXPECT_NE(written.find(key), std::string::npos) << key << " in " << written;
     SaveData again;
     ASSERT_EQ(SaveFile::Load(again), SaveFile::LoadResult::Loaded);
-    EXPECT_EQ(ToJson(again), ToJson(root));
+    EXPECT_EQ(ToJson(again), ToJson(root)) << "a second round trip changes nothing";
+
+    const std::string newer = fileOfVersion(7);
+    ASSERT_TRUE(Files::Remove(_dir / "save.sav.bak"));
+    Settings::DeleteAll();
+    ASSERT_TRUE(Files::WriteText(_dir / "save.sav", newer));
+    SaveData played;
+    ASSERT_EQ(SaveFile::Load(played), SaveFile::LoadResult::Loaded);
+    EXPECT_TRUE(Debug::HasLine("written by a newer version of the game (format 7"));
+    EXPECT_TRUE(played.FromNewerVersion());
+    played.playerList.at(0)->SaveData.Gold = 999;
+    SaveFile::SaveResult refused = SaveFile::Save(played, played.playerList[0].get());
+    EXPECT_EQ(refused.Status, SaveFile::SaveStatus::NewerVersion);
+    EXPECT_TRUE(Debug::HasLine("Not saving: the save was written by a newer version", LogLevel::Error));
+    EXPECT_EQ(FileText(), newer);
+    EXPECT_FALSE(Files::Exists(_dir / "save.sav.bak"));
+    EXPECT_FALSE(Settings::HasKey("MusicVolume")) << "nothing of the refused save reaches the settings";
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ TEST_F(SpecialCardsTest, ExplosionsBurnPlainCardsAndPowerUpsAndPassTheRestBy) {
         card->BombaVaiExplodir(0);
         Step(1.2f);
         EXPECT_EQ(OnTable(card), !c.burns);
-        if (c.burns) EXPECT_EQ(card->Obstacle(), "") << "water explodes with its card";
+        if (c.burns) {
+            EXPECT_EQ(card->Obstacle(), "") << "water explodes with its card";
+        }
     }
     EXPECT_EQ(Plays("sfx_cardburn"), 3);
 }
@@ -180,7 +182,7 @@ TEST_F(SpecialCardsTest, ARocketCrossingARowBurnsItAndSetsOffTheDynamiteItReache
     Card* rocket = Special(CardType::RocketRight, {-400, 0, -1});
     Card* first = Table(3, {-200, 0, -1});
     Card* locked = Table(6, {0, 0, -1}, true, Naipe::Club, "lock");
-    Card* dynamite = Special(CardType::Dynamite, {200, 0, -1});
+    Special(CardType::Dynamite, {200, 0, -1});
     Card* nearDynamite = Table(7, {200, 150, -1});
     Card* behind = Table(9, {-600, 0, -1});
     Step();

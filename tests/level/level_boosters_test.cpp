@@ -8,6 +8,7 @@
 #include "app/play_profile.h"
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/level_files.h"
 #include "core/obstacles.h"
 #include "engine/audio/sound.h"
 #include "engine/base/files.h"
@@ -100,7 +101,7 @@ TEST_F(LevelBoostersTest, EachBoosterActsOnItsTargetsAndCostsOne) {
         std::vector<Laid> cards;
         // Remembers what the booster is to change, before it is used; answers the check after.
         std::function<std::function<void(CardBoard&)>(CardBoard&)> before;
-        bool pickCard = false;  // the sword and the wand wait for a marked card
+        bool pickCard = false;  // the sword, the wand, and a key or hammer of several targets wait for a card
         float seconds = 6;
     };
     auto positions = [](CardBoard& b) {
@@ -157,6 +158,20 @@ TEST_F(LevelBoostersTest, EachBoosterActsOnItsTargetsAndCostsOne) {
                  EXPECT_EQ(FirstWith(b, [](Card& c) { return ObstacleOf(c.Obstacle()) == ObstacleKind::Rock2; }), nullptr);
              };
          }},
+        // Of two locks or rocks the player picks one (the test the last marked); the other stays.
+        {CardType::Key, Row({{0, 6, 200, 200, "lock", true}, {0, 9, 400, 200, "lock", true}}), [](CardBoard&) {
+             return [](CardBoard& b) {
+                 Card* left = FirstWith(b, [](Card& c) { return ObstacleOf(c.Obstacle()) == ObstacleKind::Lock; });
+                 ASSERT_NE(left, nullptr);
+                 EXPECT_EQ(left->Info->CardNumber, 6);
+             };
+         }, true},
+        {CardType::Hammer, Row({{0, 6, 200, 200, "rock_1", true}, {0, 9, 400, 200, "rock_2", true}}), [](CardBoard&) {
+             return [](CardBoard& b) {
+                 EXPECT_NE(FirstWith(b, [](Card& c) { return c.Obstacle() == "rock_1" && c.Info->CardNumber == 6; }), nullptr);
+                 EXPECT_NE(FirstWith(b, [](Card& c) { return c.Obstacle() == "rock_1" && c.Info->CardNumber == 9; }), nullptr);
+             };
+         }, true},
         {CardType::Sword, Row(), [](CardBoard& b) {
              size_t table = b.Mesa.size();
              return [table](CardBoard& after) { EXPECT_EQ(after.Mesa.size(), table - 1); };
@@ -194,6 +209,19 @@ TEST_F(LevelBoostersTest, EachBoosterActsOnItsTargetsAndCostsOne) {
     }
 }
 
+// A new player meets every kind of the bar, with its message, by level 30.
+TEST_F(LevelBoostersTest, EveryKindOfTheBarLiesOnATableWithinTheFirstThirtyLevels) {
+    std::map<CardType, int> firstLevel;
+    for (int level = 30; level >= 1; --level) {
+        LevelRounds rounds;
+        ASSERT_TRUE(PreLoadLevel(level, rounds, false)) << level;
+        for (CardBoardSave* round : {&rounds.LevelA, &rounds.LevelB, &rounds.LevelC, &rounds.LevelD, &rounds.LevelE})
+            for (const auto& card : round->Mesa)
+                if (card) firstLevel[card->CardType] = level;
+    }
+    for (CardType kind : BoosterBarKinds()) EXPECT_TRUE(firstLevel.count(kind)) << CardTypeName(kind);
+}
+
 // What the panel marks, and whether it offers Use, before anything is spent.
 TEST_F(LevelBoostersTest, ThePanelMarksItsTargetsAndOffersUseOnlyWhenThereAreSome) {
     std::vector<Laid> sevenCovered;
@@ -224,8 +252,9 @@ TEST_F(LevelBoostersTest, ThePanelMarksItsTargetsAndOffersUseOnlyWhenThereAreSom
         LevelBoosters::instance->Find(k.kind)->ClickBooster();
         EXPECT_EQ(board.CardsBoosterWillAffect.size(), k.targets);
         EXPECT_EQ(LevelBoosters::instance->UseButtonShown(), k.use);
-        if (k.kind == CardType::CardTwist && k.targets == 5)
+        if (k.kind == CardType::CardTwist && k.targets == 5) {
             for (size_t i = 0; i < 5; ++i) EXPECT_EQ(board.CardsBoosterWillAffect[i]->Info->CardNumber, 1 + static_cast<int>(i));
+        }
         bool sword = k.kind == CardType::Sword;
         EXPECT_EQ(board.UsingJusticeSword, sword);
         LevelBoosters::instance->Close();

@@ -164,6 +164,20 @@ TEST_F(LevelHelpTest, TheBubbleTakesClicksOnlyAfterTwoSecondsAndClosesOnce) {
     EXPECT_EQ(closes, 1);
 }
 
+// Level 12 lays its rocket under a rock: the hint waits until the rock is gone.
+TEST_F(LevelHelpTest, TheRocketHintWaitsUntilTheRocketCanFly) {
+    PlayerHelp& flags = Profile().SaveData.PlayerHelp;
+    for (const char* f : kHints) *LevelHelp::Flag(flags, f) = true;
+    flags.Rocket = false;
+    CardBoard& board = Play(12);
+    EXPECT_EQ(NextHint(), "");
+    Card* rocket = board.Stats.TemCardRocket.Get();
+    ASSERT_NE(rocket, nullptr);
+    ASSERT_FALSE(rocket->Obstacle().empty());
+    rocket->SetObstacle("");
+    EXPECT_EQ(NextHint(), "Rocket");
+}
+
 TEST_F(LevelHelpTest, WithEveryFlagSetOrHintsOffNoHintShows) {
     for (bool hintsOff : {false, true}) {
         SCOPED_TRACE(hintsOff);

@@ -1,5 +1,6 @@
 #include "level/level.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/play_profile.h"
@@ -94,7 +95,8 @@ TEST_F(LevelTest, ALevelThisBuildDoesNotShipPlaysTheLastOneAndTheSaveKeepsIt) {
         EXPECT_TRUE(Debug::HasLine("Level " + std::to_string(asked) + " is not part of this build", LogLevel::Error));
         Level::instance->Continue();
         world->Advance(2.0f);
-        EXPECT_EQ(Profile().SaveData.ActiveLevel, asked) << "continuing keeps the saved level";
+        // Continuing goes to the story map, which keeps the level within the story's hundred.
+        EXPECT_EQ(Profile().SaveData.ActiveLevel, std::min(asked, 100)) << "continuing keeps the saved level";
     }
 }
 
@@ -211,7 +213,9 @@ TEST_F(LevelTest, TheTableDrawsNoFlatRectangles) {
     for (GameObject* root : world->Roots()) root->GetComponentsInChildren(sprites);
     ASSERT_FALSE(sprites.empty());
     for (SpriteRenderer* s : sprites)
-        if (s->Enabled() && s->Tint.a > 0) EXPECT_FALSE(s->Sprite.empty()) << s->Object()->Path();
+        if (s->Enabled() && s->Tint.a > 0) {
+            EXPECT_FALSE(s->Sprite.empty()) << s->Object()->Path();
+        }
 }
 
 TEST_F(LevelTest, LevelOneRigsItsFirstTwoStockTurnsAndHidesTheCounter) {
@@ -753,6 +757,15 @@ TEST_F(LevelTest, TheBotTakesAKeyAndAHammerToOneOfSeveralTargetsAndStopsWhenNone
     EXPECT_EQ(left, (std::vector<std::string>{"Card:lock", "Card:rock_2"}));
 }
 
+// The completed dialog's continue leads to the story map; its Play opens the next level.
+void ContinueToNextLevel(World& world) {
+    ASSERT_TRUE(world.Press("Canvas/dialogLevelCompleted/Panel/btContinue"));
+    world.Advance(2.0f);
+    ASSERT_TRUE(world.Find("Cemetery")) << "the story map is open";
+    world.LoadSceneNow("level");
+    world.Advance(0.1f);
+}
+
 TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeepsThem) {
     Profile().SaveData.ActiveLevel = 1;
     world->LoadSceneNow("level");
@@ -768,8 +781,7 @@ TEST_F(LevelTest, TheBotPlaysTheFirstTenLevelsThroughTheRealScenesAndTheSaveKeep
         ASSERT_EQ(r.Result, "completed") << "level " << n << " score " << r.Score;
         EXPECT_GE(r.Stars, 1) << "level " << n;
         EXPECT_EQ(r.Mistakes, 0) << "level " << n;
-        ASSERT_TRUE(world->Press("Canvas/dialogLevelCompleted/Panel/btContinue")) << "level " << n;
-        world->Advance(2.0f);
+        ASSERT_NO_FATAL_FAILURE(ContinueToNextLevel(*world)) << "level " << n;
     }
     auto text = Files::ReadText(SaveFile::Path());
     ASSERT_TRUE(text);
@@ -805,8 +817,7 @@ void PlayLevelsCleanly(LevelTest& t, int first, int last) {
         ASSERT_EQ(r.Result, "completed") << "level " << n << " score " << r.Score;
         EXPECT_EQ(r.WastedClicks, 0) << "level " << n;
         if (n == last) break;
-        ASSERT_TRUE(world.Press("Canvas/dialogLevelCompleted/Panel/btContinue")) << "level " << n;
-        world.Advance(2.0f);
+        ASSERT_NO_FATAL_FAILURE(ContinueToNextLevel(world)) << "level " << n;
     }
     std::string errors;
     for (const LogLine& l : Debug::Captured())

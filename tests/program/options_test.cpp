@@ -97,7 +97,7 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     std::string usage = OptionsUsage("lantern-hollow");
     EXPECT_EQ(usage.rfind("Usage: lantern-hollow [options]\n", 0), 0u);
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
-                              "--advance SECONDS", "--level N", "--levels DIR", "--fullscreen",     "--window WxH",
+                              "--advance SECONDS", "--level N", "--levels DIR", "--editor", "--fullscreen", "--window WxH",
                               "--renderer KIND", "--seed N",       "--demo-services", "--help",        "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

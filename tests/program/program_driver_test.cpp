@@ -9,32 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "support/program_run.h"
 
 namespace lh {
 namespace {
 using json = nlohmann::json;
 
-std::vector<json> RunProgram(const test::TempDir& data, const std::vector<std::string>& lines,
-                             const std::string& options = "") {
-    std::string input = data / "commands.jsonl";
-    {
-        std::ofstream f(input);
-        for (auto& l : lines) f << l << '\n';
-    }
-    std::string cmd = std::string(LH_BINARY_PATH) + " --headless --data-dir " + data.Path() + options + " < " + input;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    if (p) {
-        char buf[4096];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        EXPECT_EQ(pclose(p), 0) << "the program ends cleanly";
-    }
-    std::vector<json> answers;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) answers.push_back(json::parse(line));
-    return answers;
-}
+using test::RunProgram;
 
 TEST(ProgramDriverTest, LevelsSpeedsAndScreenshotSizesAreCheckedAndTheSessionGoesOn) {
     test::TempDir data;

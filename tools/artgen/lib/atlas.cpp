@@ -21,6 +21,8 @@ std::vector<Recipe> AllRecipes() {
     AddItemRecipes(out);
     AddEffectRecipes(out);
     AddUiRecipes(out);
+    AddEditorRecipes(out);
+    AddMapRecipes(out);
     AddBackgroundRecipes(out);
     return out;
 }

@@ -31,6 +31,8 @@ void AddItemRecipes(std::vector<Recipe>& out);
 void AddBackgroundRecipes(std::vector<Recipe>& out);
 void AddUiRecipes(std::vector<Recipe>& out);
 void AddEffectRecipes(std::vector<Recipe>& out);
+void AddEditorRecipes(std::vector<Recipe>& out);
+void AddMapRecipes(std::vector<Recipe>& out);
 std::vector<Recipe> AllRecipes();
 
 inline constexpr int PageSize = 4096;

@@ -20,7 +20,13 @@ struct Look {
     int Forehead, Cheeks, Mouth, ClothPattern;
     bool Mustache, LongHair;
     double Tilt;
+    // Told apart at card size: the skull's tint, what the character holds, what it wears on the face.
+    Rgb Bone;
+    int Prop, Accessory;
 };
+
+enum { PropNone, PropLantern, PropCandle, PropGuitar, PropBouquet, PropMaracas, PropTrumpet, PropCount };
+enum { WearNone, WearGlasses, WearMonocle, WearBowTie, WearBeads, WearEarrings, WearCount };
 
 Look MakeLook(int number) {
     Rng rng(static_cast<std::uint64_t>(number) * 7919u);
@@ -48,6 +54,13 @@ Look MakeLook(int number) {
     l.Mustache = gentleman && rng.Uniform() < 0.55;
     l.LongHair = !gentleman || rng.Uniform() < 0.15;
     l.Tilt = rng.Uniform(-0.08, 0.08);
+    // A stream of its own, so the looks above stay as they were.
+    Rng extra(static_cast<std::uint64_t>(number) * 104729u + 17u);
+    static const Rgb bones[] = {Hex(0xfffcf4), Hex(0xffe3ea), Hex(0xe2fff4), Hex(0xece4ff), Hex(0xfff1c4),
+                                Hex(0xe0f0ff)};
+    l.Bone = bones[(number * 7 + extra.Range(0, 2)) % 6];
+    l.Prop = (number * 3 + extra.Range(0, 2)) % PropCount;
+    l.Accessory = (number * 2 + extra.Range(0, 3)) % WearCount;
     return l;
 }
 
@@ -229,9 +242,10 @@ void Face(cairo_t* cr, const Look& l, double cx, double cy, int number) {
     Shadow(cr, skull, 0, 4, 8, 0.45);
     skull(cr);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - 18, cy - 30, 10, cx, cy, 90);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.99, 0.96);
-    cairo_pattern_add_color_stop_rgb(p, 0.7, 0.95, 0.91, 0.83);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.8, 0.72, 0.62);
+    const Rgb hi = l.Bone, mid = Darken(Mix(l.Bone, Hex(0xf2e8d4), 0.5), 0.03), lo = Darken(Mix(l.Bone, Hex(0xccb89e), 0.6), 0.05);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.R, hi.G, hi.B);
+    cairo_pattern_add_color_stop_rgb(p, 0.7, mid.R, mid.G, mid.B);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.R, lo.G, lo.B);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -515,6 +529,123 @@ void DrawHat(cairo_t* cr, const Look& l, double cx, double cy) {
     }
 }
 
+// What the character holds, in front of its chest at the lower right.
+void DrawProp(cairo_t* cr, const Look& l, double w, double h) {
+    const double x = w / 2 + 62, base = h - 6;
+    switch (l.Prop) {
+    case PropLantern:
+        PaperLantern(cr, x, base - 92, 54, l.Accent);
+        break;
+    case PropCandle:
+        Candle(cr, x, base, 18, 56, Pal::Cream);
+        break;
+    case PropGuitar: {
+        cairo_save(cr);
+        cairo_translate(cr, x - 6, base - 30);
+        cairo_rotate(cr, 0.5);
+        RoundedRect(cr, -5, -80, 10, 60, 3);
+        Colour(cr, Hex(0x3b2414));
+        cairo_fill(cr);
+        Ellipse(cr, 0, -12, 20, 18);
+        Ellipse(cr, 0, 12, 26, 22);
+        Colour(cr, Hex(0xd08a3c));
+        cairo_fill(cr);
+        Ellipse(cr, 0, -4, 6, 6);
+        Colour(cr, Pal::Ink);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        break;
+    }
+    case PropBouquet:
+        for (int i = 0; i < 3; ++i) Marigold(cr, x - 16 + i * 16, base - 50 - (i % 2) * 14, 13, i == 1 ? l.FlowerColour : Pal::Marigold);
+        break;
+    case PropMaracas:
+        for (int s2 : {-1, 1}) {
+            Colour(cr, Hex(0x5a3a1a));
+            cairo_set_line_width(cr, 5);
+            cairo_move_to(cr, x + s2 * 12, base);
+            cairo_line_to(cr, x + s2 * 18, base - 30);
+            cairo_stroke(cr);
+            Ellipse(cr, x + s2 * 20, base - 44, 14, 18);
+            Colour(cr, s2 < 0 ? l.Accent : l.Main);
+            cairo_fill(cr);
+        }
+        break;
+    case PropTrumpet:
+        cairo_move_to(cr, x - 34, base - 40);
+        cairo_line_to(cr, x + 10, base - 46);
+        cairo_line_to(cr, x + 30, base - 64);
+        cairo_line_to(cr, x + 32, base - 22);
+        cairo_line_to(cr, x + 10, base - 36);
+        cairo_line_to(cr, x - 34, base - 32);
+        cairo_close_path(cr);
+        Colour(cr, Pal::Gold);
+        cairo_fill_preserve(cr);
+        Colour(cr, Pal::DeepGold);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        break;
+    default: break;
+    }
+}
+
+// What the character wears on its face or at its neck.
+void DrawAccessory(cairo_t* cr, const Look& l, double cx, double cy) {
+    switch (l.Accessory) {
+    case WearGlasses:
+        Colour(cr, Pal::Ink);
+        cairo_set_line_width(cr, 4);
+        for (double s2 : {-1.0, 1.0}) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + s2 * 25, cy + 4, 19, 0, Tau);
+        }
+        cairo_move_to(cr, cx - 6, cy + 2);
+        cairo_line_to(cr, cx + 6, cy + 2);
+        cairo_stroke(cr);
+        break;
+    case WearMonocle:
+        Colour(cr, Pal::Gold);
+        cairo_set_line_width(cr, 4);
+        cairo_arc(cr, cx + 25, cy + 4, 20, 0, Tau);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx + 42, cy + 14);
+        cairo_curve_to(cr, cx + 60, cy + 40, cx + 50, cy + 70, cx + 40, cy + 90);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        break;
+    case WearBowTie:
+        for (double s2 : {-1.0, 1.0}) {
+            cairo_move_to(cr, cx, cy + 92);
+            cairo_line_to(cr, cx + s2 * 30, cy + 78);
+            cairo_line_to(cr, cx + s2 * 30, cy + 106);
+            cairo_close_path(cr);
+        }
+        Colour(cr, l.Accent);
+        cairo_fill(cr);
+        Ellipse(cr, cx, cy + 92, 7, 7);
+        Colour(cr, Darken(l.Accent, 0.4));
+        cairo_fill(cr);
+        break;
+    case WearBeads:
+        for (int i = 0; i < 11; ++i) {
+            const double a = Tau * 0.12 + i * Tau * 0.026;
+            Ellipse(cr, cx + std::cos(a + Tau / 8) * 46, cy + 66 + std::sin(a + Tau / 8) * 30, 5.5, 5.5);
+            Colour(cr, i % 2 ? l.Main : l.EyeRing);
+            cairo_fill(cr);
+        }
+        break;
+    case WearEarrings:
+        for (double s2 : {-1.0, 1.0}) {
+            Colour(cr, Pal::Gold);
+            cairo_set_line_width(cr, 3);
+            cairo_arc(cr, cx + s2 * 58, cy + 30, 9, 0, Tau);
+            cairo_stroke(cr);
+        }
+        break;
+    default: break;
+    }
+}
+
 void DrawCharacter(cairo_t* cr, int w, int h, int number) {
     const Look l = MakeLook(number);
     const double cx = w / 2.0, cy = 122;
@@ -539,8 +670,10 @@ void DrawCharacter(cairo_t* cr, int w, int h, int number) {
     cairo_translate(cr, -cx, -cy);
     Face(cr, l, cx, cy, number);
     if (l.HatKind != Hat::Sombrero) ForeheadMotif(cr, l, cx, cy - 34);
+    DrawAccessory(cr, l, cx, cy);
     DrawHat(cr, l, cx, cy);
     cairo_restore(cr);
+    DrawProp(cr, l, w, h);
 }
 
 }  // namespace

@@ -49,11 +49,16 @@ std::vector<std::string> RequiredNames() {
     for (int i = 1; i <= 3; ++i) out.push_back("fx_rock_show_" + std::to_string(i));
     for (const std::string& flag : FlagNames()) out.push_back(flag);
     for (int i = 1; i <= BackgroundCount; ++i) out.push_back("bk" + std::to_string(i));
+    for (int i = 1; i <= PresetThumbnailCount; ++i) out.push_back((i <= 9 ? "0" : "") + std::to_string(i));
+    for (const char* s : {"editor_band", "editor_warning", "editor_bar"}) out.emplace_back(s);
     out.emplace_back("storymap");
+    for (const std::string& deco : DecorationNames()) out.push_back(deco);
     for (const char* s : {"button_orange", "button_turquoise", "button_rose", "button_violet", "button_green",
                           "button_round", "panel", "panel_night", "panel_title"})
         out.emplace_back(s);
     return out;
 }
+
+std::vector<int> IconSizes() { return {16, 22, 24, 32, 48, 64, 128, 256, 512}; }
 
 }  // namespace lh::art

@@ -16,7 +16,15 @@ std::vector<std::string> FlagNames();
 std::string CharacterName(int number);
 inline constexpr int CharacterCount = 100;
 inline constexpr int BackgroundCount = 10;
+// The editor's preset thumbnails "01" to "21".
+inline constexpr int PresetThumbnailCount = 21;
+// The story map's decorations, three variants each: "deco_<name>_1".."_3".
+inline constexpr int DecorationCount = 18;
+std::vector<std::string> DecorationNames();
 
 std::vector<std::string> RequiredNames();
+
+// The application icon's sizes in pixels, the hicolor theme's usual ones.
+std::vector<int> IconSizes();
 
 }  // namespace lh::art

@@ -1,0 +1,75 @@
+#include "editor/level_analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "support/game_fixture.h"
+
+namespace lh {
+namespace {
+
+struct LevelAnalyzerTest : test::GameFixture {
+    std::string previous;
+    void SetUp() override {
+        GameFixture::SetUp();
+        Debug::SetEchoToStderr(false);
+        previous = Files::ResourceDir();
+    }
+    void TearDown() override {
+        Files::SetResourceDir(previous);
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(LevelAnalyzerTest, FixtureLevelsGiveTheirKnownAnswers) {
+    Files::SetResourceDir(std::string(LH_SOURCE_DIR) + "/tests/fixtures");
+    AnalyzerSettings s;
+    std::vector<RoundAnalysis> clear = SearchRounds(*world, 90, s);
+    ASSERT_EQ(clear.size(), 1u);
+    EXPECT_EQ(clear[0].Clearable, std::optional<bool>(true)) << "a 6 and an 8 side by side";
+    EXPECT_GE(clear[0].MinStock, 1);
+    std::vector<RoundAnalysis> shut = SearchRounds(*world, 91, s);
+    ASSERT_EQ(shut.size(), 1u);
+    EXPECT_EQ(shut[0].Clearable, std::optional<bool>(false)) << "a lock and no key";
+
+    s.Deals = 2;
+    LevelAnalysis a = AnalyzeLevel(*world, 90, s);
+    EXPECT_EQ(a.Deals, 2);
+    EXPECT_EQ(a.Stars[0] + a.Stars[1] + a.Stars[2] + a.Stars[3], 2);
+    nlohmann::json j = nlohmann::json::parse(AnalysisJson(a));
+    for (const char* key : {"level", "rounds", "winRate", "stars", "minStock", "proposedThresholds"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["rounds"][0]["subLevel"], "");
+    EXPECT_EQ(j["rounds"][0]["clearable"], true);
+    EXPECT_GE(j["winRate"].get<double>(), 0.0);
+    EXPECT_LE(j["winRate"].get<double>(), 1.0);
+}
+
+TEST_F(LevelAnalyzerTest, LevelTenIsSearchedWithinTheBudget) {
+    std::vector<RoundAnalysis> rounds = SearchRounds(*world, 10, {});
+    ASSERT_GE(rounds.size(), 1u);
+    for (const RoundAnalysis& r : rounds) {
+        EXPECT_FALSE(r.BudgetSpent) << r.SubLevel;
+        EXPECT_TRUE(r.Clearable.has_value()) << r.SubLevel;
+    }
+}
+
+TEST_F(LevelAnalyzerTest, ProposedThresholdsGiveThreeStarsToTheBestQuarterOfWins) {
+    EXPECT_FALSE(ProposeThresholds({}));
+    auto t = *ProposeThresholds({1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000});
+    auto above = [](const std::vector<int>& scores, int threshold) {
+        return std::count_if(scores.begin(), scores.end(), [&](int s) { return s > threshold; });
+    };
+    std::vector<int> wins{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
+    EXPECT_EQ(above(wins, t[0]), 8) << "every win earns a star";
+    EXPECT_EQ(above(wins, t[1]), 4) << "the better half two";
+    EXPECT_EQ(above(wins, t[2]), 2) << "the best quarter three";
+    auto one = *ProposeThresholds({5000});
+    EXPECT_LT(one[2], 5000);
+}
+
+}  // namespace
+}  // namespace lh
