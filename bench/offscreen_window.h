@@ -12,10 +12,13 @@
 
 namespace lh::bench {
 
-inline std::unique_ptr<Window> OpenOffscreenWindow(benchmark::State& state, World& world) {
+inline std::unique_ptr<Window> OpenOffscreenWindow(benchmark::State& state, World& world, int width = 1280,
+                                                   int height = 720) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     WindowOptions o;
     o.Kind = Backend::Offscreen;
+    o.Width = width;
+    o.Height = height;
     auto window = std::make_unique<Window>(o);
     if (!window->Open()) {
         state.SkipWithError("no window");

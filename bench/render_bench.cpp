@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_content.h"
+#include "engine/base/files.h"
 #include "engine/scene/camera.h"
 #include "engine/base/log.h"
 #include "engine/gfx/particles.h"
@@ -16,6 +18,7 @@
 #include "engine/gfx/window.h"
 #include "engine/scene/world.h"
 #include "engine/gfx/world_text.h"
+#include "game_bench.h"
 #include "offscreen_window.h"
 
 namespace lh {
@@ -48,12 +51,16 @@ void BuildTable(World& w) {
     }
 }
 
+// A table of 60 cards of the game's own art, most of them tilted and some turned about y, with
+// labels and two particle effects. Argument: the transform cache off (0) or on (1).
 void BM_DrawTableFrame(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
+    Files::SetAppName(kGameFolderName);  // the packaged atlas, not placeholders
     World world;
     auto offscreen = bench::OpenOffscreenWindow(state, world);
     if (!offscreen) return;
     Window& window = *offscreen;
+    window.GetRenderer().CacheTransforms = state.range(0) != 0;
     BuildTable(world);
     world.Advance(1.0f);  // particles in flight, textures and labels uploaded
     for (auto _ : state) {
@@ -61,8 +68,10 @@ void BM_DrawTableFrame(benchmark::State& state) {
         SDL_RenderFlush(window.Sdl());  // the software renderer rasterises queued commands here
     }
     state.counters["draw_calls"] = window.GetRenderer().DrawCalls();
+    state.counters["cached"] = double(window.GetRenderer().TransformCacheEntries());
+    state.counters["cached_mb"] = double(window.GetRenderer().TransformCacheBytes()) / 1048576.0;
 }
-BENCHMARK(BM_DrawTableFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTableFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Quits the loop after some real seconds.
 class QuitLater : public Behaviour {
@@ -115,6 +124,35 @@ void BM_IdleLoopCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleLoopCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+// A whole frame of level 8 (nine tilted cards) at rest, drawn again and again in a 1280x800
+// software window: what every frame costs once the cards have settled. Argument: the
+// transform cache off (0) or on (1).
+void BM_DrawLevelFrame(benchmark::State& state) {
+    GameBench game("lh-bench-draw-level");
+    auto offscreen = bench::OpenOffscreenWindow(state, *game.world, 1280, 800);
+    if (!offscreen) return;
+    Window& window = *offscreen;
+    Renderer& r = window.GetRenderer();
+    game.world->SetDrawer(nullptr);
+    r.CacheTransforms = state.range(0) != 0;
+    game.Open(8);
+    for (int i = 0; i < 3; ++i) r.DrawFrame(*game.world);  // pictures cut and cached
+    for (auto _ : state) {
+        r.DrawFrame(*game.world);
+        SDL_RenderFlush(window.Sdl());
+    }
+    state.counters["draw_calls"] = r.DrawCalls();
+    state.counters["cached"] = double(r.TransformCacheEntries());
+    state.counters["cached_mb"] = double(r.TransformCacheBytes()) / 1048576.0;
+}
+BENCHMARK(BM_DrawLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lh

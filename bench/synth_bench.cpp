@@ -44,3 +44,37 @@ void BM_SynthesizeMusic(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
+
+#include <cstdlib>
+
+#include "engine/audio/sound.h"
+#include "engine/base/log.h"
+
+namespace {
+// From Init to the first effect ready to sound, on SDL's dummy output: every clip made at start
+// (0) or each on first use (1). The counters tell the samples held afterwards.
+void BM_SoundStart(benchmark::State& state) {
+    lh::Debug::SetEchoToStderr(false);
+    GameSounds();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    lh::SoundSettings settings;
+    settings.ReuseClips = false;
+    settings.Making = state.range(0) ? lh::ClipMaking::OnFirstUse : lh::ClipMaking::AtStart;
+    size_t bytes = 0;
+    lh::Sound::Shutdown();  // a benchmark of the game before may have started it silent
+    for (auto _ : state) {
+        if (!lh::Sound::Init(settings)) {
+            state.SkipWithError("no dummy audio device");
+            return;
+        }
+        lh::Sound::Play("card_flip");
+        lh::Sound::WaitUntilReady();
+        lh::Sound::Update(0.0f);
+        bytes = lh::Sound::ClipBytes();
+        lh::Sound::Shutdown();
+    }
+    state.counters["clip_mb"] = double(bytes) / 1048576.0;
+    state.SetLabel(state.range(0) ? "on first use" : "all at start");
+}
+BENCHMARK(BM_SoundStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace

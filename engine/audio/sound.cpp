@@ -1,3 +1,4 @@
+// Sections: state | warm-up | making on first use | voices | music | entry points
 #include "engine/audio/sound.h"
 
 #include <SDL.h>
@@ -5,9 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <chrono>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -37,6 +42,14 @@ struct Pending {
     int Variation = -1;
     float Factor = 1.0f;
     float Remaining = 0.0f;
+};
+
+// A first play waiting for its group's clips (made on first use).
+struct Waiting {
+    size_t Group = 0;
+    size_t Variation = 0;
+    float Factor = 1.0f;
+    float Age = 0.0f;
 };
 
 // Music uses two reserved channels so a new playlist can fade in while the old fades out.
@@ -69,6 +82,22 @@ struct State {
 
     std::vector<std::vector<Mix_Chunk*>> Chunks;
     std::vector<Mix_Chunk*> TrackChunks;
+
+    // Making on first use: one worker takes jobs (tracks first, then groups, numbered as in the
+    // warm-up) from a queue; the main thread installs what it reports done.
+    std::thread OnDemand;
+    std::mutex DemandLock;
+    std::condition_variable DemandWake;
+    std::deque<int> DemandQueue;
+    std::vector<int> DemandDone;
+    bool DemandStop = false;
+    bool Opening = false;       // the worker is opening the device
+    bool OpenReported = false;  // under the lock: the worker has tried
+    bool MixerOpen = false;     // under the lock: the worker's open succeeded
+    std::string OpenError;      // under the lock
+    std::vector<char> Asked;      // per job: queued or made
+    std::vector<char> Installed;  // per job: its chunks are in place
+    std::vector<Waiting> WaitingPlays;
 
     std::vector<float> GroupVolumes;
     std::vector<size_t> NextVariation;
@@ -167,6 +196,192 @@ void Install() {
 
 void StartMusic(float fadeSeconds);
 
+// Every clip of the catalogue made (clips made on first use may be only some of them).
+bool Complete(const Library& lib) {
+    for (size_t g = 0; g < lib.Groups.size(); ++g)
+        if (lib.Groups[g].size() != lib.Made.Groups[g].Variations.size()) return false;
+    for (const Synth::Pcm& track : lib.Tracks)
+        if (track.Samples.empty()) return false;
+    return true;
+}
+
+// ---- making on first use ----
+
+// Opens SDL's audio and the mixer; the reason it could not, or empty.
+std::string OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio (") + SDL_GetError() + ")";
+    if (Mix_OpenAudioDevice(Synth::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        std::string why = std::string("no audio device (") + Mix_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    return {};
+}
+
+void UseDevice() {
+    State& s = S();
+    s.Device = true;
+    Mix_AllocateChannels(std::max(1, s.Settings.Channels) + MusicChannels);
+    Mix_ReserveChannels(MusicChannels);
+}
+
+
+bool Lazy() { return S().Settings.Making == ClipMaking::OnFirstUse && (S().Device || S().Opening); }
+int TrackJob(size_t track) { return static_cast<int>(track); }
+int GroupJob(size_t group) { return static_cast<int>(Cat().Tracks.size() + group); }
+
+void DemandWorkLoop();
+
+// SDL keeps per-thread state (its error text) for a thread that called it; this one is not SDL's.
+void DemandWork() {
+    DemandWorkLoop();
+    SDL_TLSCleanup();
+}
+
+void DemandWorkLoop() {
+    State& s = S();
+    if (s.Opening) {
+        std::string why = OpenDevice();
+        std::lock_guard lock(s.DemandLock);
+        s.OpenReported = true;
+        s.MixerOpen = why.empty();
+        s.OpenError = why;
+        if (!why.empty()) return;  // silent: nothing will be made
+    }
+    for (;;) {
+        int job;
+        {
+            std::unique_lock lock(s.DemandLock);
+            s.DemandWake.wait(lock, [&] { return s.DemandStop || !s.DemandQueue.empty(); });
+            if (s.DemandStop) return;
+            job = s.DemandQueue.front();
+            s.DemandQueue.pop_front();
+        }
+        // The slots of one job are written by this thread only, and read after it reports.
+        const Synth::Catalogue& made = s.Cache->Made;
+        const int trackCount = static_cast<int>(made.Tracks.size());
+        if (job < trackCount) {
+            s.Cache->Tracks[static_cast<size_t>(job)] = made.MakeMusic(made.Tracks[static_cast<size_t>(job)].Name);
+        } else {
+            size_t g = static_cast<size_t>(job - trackCount);
+            std::vector<Synth::Pcm> clips;
+            for (size_t v = 0; v < made.Groups[g].Variations.size(); ++v)
+                clips.push_back(made.MakeEffect(made.Groups[g].Name, static_cast<int>(v)));
+            s.Cache->Groups[g] = std::move(clips);
+        }
+        std::lock_guard lock(s.DemandLock);
+        s.DemandDone.push_back(job);
+    }
+}
+
+void StartDemand() {
+    State& s = S();
+    const size_t jobs = s.Catalogue->Tracks.size() + s.Catalogue->Groups.size();
+    bool reuse = s.Cache && s.Settings.ReuseClips && s.Cache->Made == *s.Catalogue;
+    if (!reuse) {
+        s.Cache = std::make_shared<Library>();
+        s.Cache->Made = *s.Catalogue;
+        s.Cache->Groups.resize(s.Catalogue->Groups.size());
+        s.Cache->Tracks.resize(s.Catalogue->Tracks.size());
+    }
+    s.Asked.assign(jobs, 0);
+    s.Installed.assign(jobs, 0);
+    s.Chunks.assign(s.Catalogue->Groups.size(), {});
+    s.TrackChunks.assign(s.Catalogue->Tracks.size(), nullptr);
+    s.DemandQueue.clear();
+    s.DemandDone.clear();
+    s.DemandStop = false;
+    s.OpenReported = s.MixerOpen = false;
+    s.OpenError.clear();
+    // Clips made by an earlier Init are there already.
+    for (size_t t = 0; t < s.Cache->Tracks.size(); ++t)
+        if (!s.Cache->Tracks[t].Samples.empty()) s.DemandDone.push_back(TrackJob(t)), s.Asked[size_t(TrackJob(t))] = 1;
+    for (size_t g = 0; g < s.Cache->Groups.size(); ++g)
+        if (!s.Cache->Groups[g].empty()) s.DemandDone.push_back(GroupJob(g)), s.Asked[size_t(GroupJob(g))] = 1;
+    s.OnDemand = std::thread(DemandWork);
+}
+
+void StopDemand() {
+    State& s = S();
+    if (!s.OnDemand.joinable()) return;
+    {
+        std::lock_guard lock(s.DemandLock);
+        s.DemandStop = true;
+        s.DemandQueue.clear();
+    }
+    s.DemandWake.notify_all();
+    s.OnDemand.join();
+    // A job cut short leaves its slot empty; clips made stay for a later Init.
+    s.DemandDone.clear();
+}
+
+void Ask(int job) {
+    State& s = S();
+    if (s.Asked[static_cast<size_t>(job)]) return;
+    s.Asked[static_cast<size_t>(job)] = 1;
+    {
+        std::lock_guard lock(s.DemandLock);
+        s.DemandQueue.push_back(job);
+    }
+    s.DemandWake.notify_one();
+}
+
+Mix_Chunk* ChunkOf(const Synth::Pcm& pcm);
+void StartVoice(size_t group, size_t variation, float factor);
+
+// Installs the clips the worker finished and starts what waited for them.
+void PollDemand(float dt) {
+    State& s = S();
+    std::vector<int> done;
+    {
+        std::lock_guard lock(s.DemandLock);
+        if (s.Opening && s.OpenReported) {
+            s.Opening = false;
+            if (s.MixerOpen)
+                UseDevice();
+            else
+                Debug::Log("Sound: " + s.OpenError + "; the game plays silently");
+        }
+        if (s.Device) done.swap(s.DemandDone);
+    }
+    if (!s.Device && !s.Opening) {
+        s.WaitingPlays.clear();  // no device after all
+        return;
+    }
+    const size_t trackCount = s.Catalogue->Tracks.size();
+    for (int job : done) {
+        size_t j = static_cast<size_t>(job);
+        if (s.Installed[j]) continue;
+        s.Installed[j] = 1;
+        if (j < trackCount) {
+            s.TrackChunks[j] = ChunkOf(s.Cache->Tracks[j]);
+        } else {
+            for (const Synth::Pcm& pcm : s.Cache->Groups[j - trackCount]) s.Chunks[j - trackCount].push_back(ChunkOf(pcm));
+        }
+    }
+    for (Waiting& w : s.WaitingPlays) w.Age += dt;
+    if (!s.Device) {
+        std::erase_if(s.WaitingPlays, [](const Waiting& w) { return w.Age > FirstUseWaitSeconds; });
+        return;  // still opening
+    }
+    std::vector<Waiting> ready;
+    std::erase_if(s.WaitingPlays, [&](const Waiting& w) {
+        if (s.Installed[static_cast<size_t>(GroupJob(w.Group))]) {
+            ready.push_back(w);
+            return true;
+        }
+        return w.Age > FirstUseWaitSeconds;  // too late to belong to what asked for it
+    });
+    for (const Waiting& w : ready) StartVoice(w.Group, w.Variation, w.Factor);
+    if (s.PlaylistWaiting) {
+        int track = TrackIndex(s.CurrentPlaylist);
+        if (track >= 0 && s.Installed[static_cast<size_t>(TrackJob(static_cast<size_t>(track)))]) {
+            s.PlaylistWaiting = false;
+            StartMusic(1.0f);
+        }
+    }
+}
+
 // Runs on the main thread once every job is done: the mixer is touched only here.
 void CompleteWarmUp() {
     State& s = S();
@@ -195,14 +410,10 @@ float VoiceVolume(const Voice& v) {
 
 int ToMixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
 
-void Start(size_t group, int variation, float factor) {
+void StartVoice(size_t group, size_t chosen, float factor) {
     State& s = S();
-    if (!s.Ready) return;
     const Synth::GroupRecipe& recipe = Cat().Groups[group];
-    size_t chosen = variation >= 0 ? static_cast<size_t>(variation) : s.NextVariation[group]++ % recipe.Variations.size();
-    s.History.push_back({recipe.Name, recipe.Variations[chosen], factor, s.Clock});
-    if (s.History.size() > MaxHistory) s.History.erase(s.History.begin());
-    if (!s.Device) return;
+    if (chosen >= s.Chunks[group].size()) return;
     Mix_Chunk* chunk = s.Chunks[group][chosen];
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, recipe.Loops ? -1 : 0);
@@ -214,6 +425,22 @@ void Start(size_t group, int variation, float factor) {
     voice.Factor = factor;
     Mix_Volume(channel, ToMixVolume(VoiceVolume(voice)));
     s.Voices.push_back(voice);
+}
+
+void Start(size_t group, int variation, float factor) {
+    State& s = S();
+    if (!s.Ready) return;
+    const Synth::GroupRecipe& recipe = Cat().Groups[group];
+    size_t chosen = variation >= 0 ? static_cast<size_t>(variation) : s.NextVariation[group]++ % recipe.Variations.size();
+    s.History.push_back({recipe.Name, recipe.Variations[chosen], factor, s.Clock});
+    if (s.History.size() > MaxHistory) s.History.erase(s.History.begin());
+    if (!s.Device && !s.Opening) return;
+    if (Lazy() && !s.Installed[static_cast<size_t>(GroupJob(group))]) {
+        Ask(GroupJob(group));
+        s.WaitingPlays.push_back({group, chosen, factor, 0.0f});
+        return;
+    }
+    StartVoice(group, chosen, factor);
 }
 
 // ---- music ----
@@ -239,6 +466,11 @@ void StartMusic(float fadeSeconds) {
     State& s = S();
     int track = TrackIndex(s.CurrentPlaylist);
     if (track < 0) return;
+    if (Lazy() && !s.Installed[static_cast<size_t>(TrackJob(static_cast<size_t>(track)))]) {
+        Ask(TrackJob(static_cast<size_t>(track)));
+        s.PlaylistWaiting = true;
+        return;
+    }
     for (MusicSlot& slot : s.Music)
         if (slot.Active) FadeOutMusic(slot, fadeSeconds);
     int free = !s.Music[0].Active ? 0 : !s.Music[1].Active ? 1 : (s.Music[0].Fade <= s.Music[1].Fade ? 0 : 1);
@@ -291,22 +523,25 @@ bool Init(const SoundSettings& settings) {
     s.Settings = settings;
     s.Device = false;
     s.Ready = false;
-    if (settings.Output == SoundOutput::Device) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Debug::Log(std::string("Sound: no audio (") + SDL_GetError() + "); the game plays silently");
-        } else if (Mix_OpenAudioDevice(Synth::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-            Debug::Log(std::string("Sound: no audio device (") + Mix_GetError() + "); the game plays silently");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        } else {
-            s.Device = true;
-            Mix_AllocateChannels(std::max(1, settings.Channels) + MusicChannels);
-            Mix_ReserveChannels(MusicChannels);
-        }
-    }
     s.Initialized = true;
+    if (settings.Output == SoundOutput::Device && settings.Making == ClipMaking::OnFirstUse) {
+        // Looking for a device can take a tenth of a second where there is none: the worker
+        // does it, and the first Update after it takes the device into use.
+        s.Opening = true;
+        s.Ready = true;
+        StartDemand();
+        return true;
+    }
+    if (settings.Output == SoundOutput::Device) {
+        std::string why = OpenDevice();
+        if (why.empty())
+            UseDevice();
+        else
+            Debug::Log("Sound: " + why + "; the game plays silently");
+    }
     if (!s.Device) {
         s.Ready = true;  // nothing to make: silent plays are only recorded
-    } else if (s.Cache && settings.ReuseClips && s.Cache->Made == *s.Catalogue) {
+    } else if (s.Cache && settings.ReuseClips && s.Cache->Made == *s.Catalogue && Complete(*s.Cache)) {
         Install();
         s.Ready = true;
     } else {
@@ -317,6 +552,15 @@ bool Init(const SoundSettings& settings) {
 
 void Shutdown() {
     State& s = S();
+    StopDemand();
+    s.WaitingPlays.clear();
+    if (s.Opening) {
+        s.Opening = false;
+        if (s.MixerOpen) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
     if (!s.Workers.empty()) {
         s.Cancel = true;
         JoinWorkers();
@@ -349,8 +593,48 @@ bool IsReady() {
 
 void WaitUntilReady() {
     State& s = S();
+    if (Lazy()) {
+        // Every clip asked for so far: the worker reports each, then they are installed.
+        for (;;) {
+            {
+                std::lock_guard lock(s.DemandLock);
+                if (s.OpenReported && !s.MixerOpen) break;  // silent: nothing will be made
+                if (s.DemandQueue.empty() && (s.OpenReported || !s.Opening)) {
+                    size_t asked = 0, reported = s.DemandDone.size();
+                    for (size_t j = 0; j < s.Asked.size(); ++j) asked += s.Asked[j] && !s.Installed[j];
+                    if (reported >= asked) break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        PollDemand(0.0f);
+        return;
+    }
     if (!s.Initialized || s.Ready || s.Workers.empty()) return;
     CompleteWarmUp();
+}
+
+int ClipsMade() {
+    const State& s = S();
+    if (!s.Cache) return 0;
+    int n = 0;
+    for (size_t t = 0; t < s.Cache->Tracks.size(); ++t)
+        n += (!Lazy() || s.Installed[t]) && !s.Cache->Tracks[t].Samples.empty();
+    for (size_t g = 0; g < s.Cache->Groups.size(); ++g)
+        if (!Lazy() || s.Installed[s.Cache->Tracks.size() + g]) n += static_cast<int>(s.Cache->Groups[g].size());
+    return n;
+}
+
+size_t ClipBytes() {
+    const State& s = S();
+    if (!s.Cache) return 0;
+    size_t bytes = 0;
+    for (size_t t = 0; t < s.Cache->Tracks.size(); ++t)
+        if (!Lazy() || s.Installed[t]) bytes += s.Cache->Tracks[t].Samples.size() * sizeof(int16_t);
+    for (size_t g = 0; g < s.Cache->Groups.size(); ++g)
+        if (!Lazy() || s.Installed[s.Cache->Tracks.size() + g])
+            for (const Synth::Pcm& pcm : s.Cache->Groups[g]) bytes += pcm.Samples.size() * sizeof(int16_t);
+    return bytes;
 }
 
 void Update(float realSeconds) {
@@ -359,6 +643,7 @@ void Update(float realSeconds) {
     s.Clock += dt;
     if (!s.Initialized) return;
     PollReady();
+    if (Lazy()) PollDemand(dt);
 
     // Delayed plays, in the order they were asked for.
     std::vector<Pending> due;
@@ -420,6 +705,7 @@ void StopGroup(std::string_view group, float fadeSeconds) {
     if (!s.Initialized || index < 0) return;
     size_t g = static_cast<size_t>(index);
     std::erase_if(s.Queue, [g](const Pending& p) { return p.Group == g; });
+    std::erase_if(s.WaitingPlays, [g](const Waiting& w) { return w.Group == g; });
     for (Voice& v : s.Voices) {
         if (v.Group != g) continue;
         if (fadeSeconds > 0.0f) {

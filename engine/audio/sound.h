@@ -19,10 +19,20 @@ namespace lh {
 
 enum class SoundOutput { Device, Silent };
 
+// When the clips are made: all of them by workers at Init (ready after the warm-up), or each
+// group and track on a worker the first time it is played (ready at once; a first play sounds
+// when its clip is made, a few milliseconds late, or not at all if that takes longer than
+// FirstUseWaitSeconds; a playlist starts when its track is made). Making on first use keeps the
+// start quick and only what is heard in memory; the device is then opened by the worker too,
+// since looking for one can take a tenth of a second: Init returns true while it opens, and
+// HasDevice tells once an Update has taken it into use (or logged that there is none).
+enum class ClipMaking { AtStart, OnFirstUse };
+
 struct SoundSettings {
     SoundOutput Output = SoundOutput::Device;  // Silent: never opens a device (headless runs)
     int Channels = 32;                         // mixing channels for effects
     bool ReuseClips = true;                    // false makes the clips again (to watch the warm-up)
+    ClipMaking Making = ClipMaking::AtStart;
 };
 
 // One started sound, for tests and the headless driver.
@@ -35,6 +45,9 @@ struct SoundPlay {
 
 namespace Sound {
 
+// How long a first play may wait for its clip before it is dropped.
+constexpr float FirstUseWaitSeconds = 0.25f;
+
 // Opens audio and starts making the clips. Returns whether a device opened;
 // on failure it logs once and carries on silently.
 bool Init(const SoundSettings& settings = {});
@@ -43,8 +56,11 @@ bool IsInitialized();
 bool HasDevice();
 // True once the clips are made (at once when silent). Polling also installs them.
 bool IsReady();
-// Blocks until ready; for tools and tests.
+// Blocks until ready, and until every clip asked for so far is made; for tools and tests.
 void WaitUntilReady();
+// Clips made so far (all of them once a warm-up at start is over), and their bytes.
+int ClipsMade();
+size_t ClipBytes();
 // Counts down delays, runs fades and forgets finished voices.
 void Update(float realSeconds);
 

@@ -5,14 +5,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/scene/camera.h"
 #include "engine/base/log.h"
+#include "engine/gfx/picture_file.h"
 #include "engine/ui/ui.h"
+#include "engine/scene/tween.h"
 #include "engine/scene/world.h"
 
 namespace lh {
+
+struct Renderer::PageSource {
+    RawPicture Raw;
+    SDL_Surface* Decoded = nullptr;
+    ~PageSource() {
+        if (Decoded) SDL_FreeSurface(Decoded);
+    }
+};
 
 namespace {
 Renderer* g_current = nullptr;
@@ -68,10 +79,16 @@ void Renderer::Detach(World& world) {
 }
 
 void Renderer::ClearTextures() {
+    for (auto& [key, entry] : _blitCache)
+        if (entry.Texture) SDL_DestroyTexture(entry.Texture);
+    _blitCache.clear();
+    _blitSeen.clear();
+    _blitCacheBytes = 0;
+    _atlasTextures.clear();
     for (auto& [name, tex] : _textures) SDL_DestroyTexture(tex);
-    for (auto& [name, page] : _pages) SDL_FreeSurface(page);
     _textures.clear();
     _pages.clear();
+    _readThisFrame.clear();
     _failedFiles.clear();
 }
 
@@ -111,10 +128,40 @@ void Renderer::DrawFrame(World& world) {
         ClearTextures();
         _atlasVersion = Atlas::Main().Version();
     }
+    // Only what the looping objects covered before and cover now is drawn again, when the rest
+    // of the last picture is still on screen.
+    SDL_Rect loop{};
+    bool known = _software && LoopingBounds(loop);
+    int ow = OutputWidth(), oh = OutputHeight();
+    bool partial = PartialRedraw && known && _lastLoopKnown && _loopTargets == _lastLoopTargets &&
+                   ow == _lastOutputW && oh == _lastOutputH;
+    SDL_Rect area{0, 0, ow, oh};
+    if (partial) {
+        SDL_Rect last{_lastLoopX, _lastLoopY, _lastLoopW, _lastLoopH}, both;
+        SDL_UnionRect(&loop, &last, &both);
+        // A pixel more on each side for the rounding of edges drawn at fractional places.
+        both = {both.x - 2, both.y - 2, both.w + 4, both.h + 4};
+        SDL_Rect screen{0, 0, ow, oh};
+        if (!SDL_IntersectRect(&both, &screen, &area)) area = {0, 0, 0, 0};
+    }
+    _lastLoopKnown = known;
+    _lastLoopX = loop.x, _lastLoopY = loop.y, _lastLoopW = loop.w, _lastLoopH = loop.h;
+    _lastLoopTargets.swap(_loopTargets);
+    _lastOutputW = ow, _lastOutputH = oh;
+    _lastDrawnArea = partial ? long(area.w) * area.h : 0;
+    if (partial) ++_partialFrames;
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, ToByte(ClearColor.r), ToByte(ClearColor.g), ToByte(ClearColor.b),
                            ToByte(ClearColor.a));
-    SDL_RenderClear(_sdl);
+    if (partial) {
+        if (area.w <= 0 || area.h <= 0) return;
+        SDL_RenderSetClipRect(_sdl, &area);
+        SDL_RenderFillRect(_sdl, &area);
+        _partialX = area.x, _partialY = area.y, _partialW = area.w, _partialH = area.h;
+        _drawingPartial = true;
+    } else {
+        SDL_RenderClear(_sdl);
+    }
     // Camera letterbox bands stay the clear colour; the world is not clipped to the design area
     // so that wide windows show more of the backgrounds.
     for (size_t i = 0; i < _sorted.size();) {
@@ -130,6 +177,13 @@ void Renderer::DrawFrame(World& world) {
         i = j;
     }
     for (auto& overlay : _overlays) overlay(*this);
+    if (partial) SDL_RenderSetClipRect(_sdl, nullptr);
+    _drawingPartial = false;
+    // Pictures are cut once; the page's pixels need not stay resident for the next cut.
+    for (PageSource* page : _readThisFrame) page->Raw.DropResident();
+    _readThisFrame.clear();
+    TrimTransformCache();
+    ++_frameNumber;
 }
 
 Vec2 Renderer::ToScreen(Vec2 world) const { return Camera::Main().WorldToScreen(Vec3(world)); }
@@ -138,21 +192,26 @@ SDL_Texture* Renderer::LoadFile(const std::string& file) {
     if (auto it = _textures.find(file); it != _textures.end()) return it->second;
     if (_pages.count(file)) return reinterpret_cast<SDL_Texture*>(this);
     if (_failedFiles.count(file)) return nullptr;
-    // ARGB8888 is what the software renderer blends from without converting.
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    auto page = std::make_unique<PageSource>();
+    std::string why, error;
+    if (!page->Raw.Open(file, why)) {
+        Debug::Log("Renderer: " + file + ": " + why + "; decoding the PNG");
+        page->Decoded = PictureFile::LoadConverted(file, error);
+    }
     SDL_Texture* tex = nullptr;
-    if (converted && _software) {
-        _pages[file] = converted;  // frames are cut from it on demand
-        converted = nullptr;
+    if (_software && (page->Raw.IsOpen() || page->Decoded)) {
+        _pages[file] = std::move(page);  // frames are cut from it on demand
         tex = reinterpret_cast<SDL_Texture*>(this);  // marker: the page is known, not a texture
-    } else if (converted) {
-        tex = SDL_CreateTextureFromSurface(_sdl, converted);
-        SDL_FreeSurface(converted);
+    } else if (page->Raw.IsOpen()) {
+        SpriteFrame whole;
+        whole.W = page->Raw.Width(), whole.H = page->Raw.Height();
+        tex = CutPicture(*page, whole);
+        page->Raw.DropResident();
+    } else if (page->Decoded) {
+        tex = SDL_CreateTextureFromSurface(_sdl, page->Decoded);
     }
     if (!tex) {
-        Debug::LogError("Renderer: cannot load picture file " + file + ": " + IMG_GetError());
+        Debug::LogError("Renderer: cannot load picture file " + file + ": " + (error.empty() ? SDL_GetError() : error));
         _failedFiles[file] = true;
         return nullptr;
     }
@@ -160,7 +219,39 @@ SDL_Texture* Renderer::LoadFile(const std::string& file) {
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         _textures[file] = tex;
+        _atlasTextures.insert(tex);
     }
+    return tex;
+}
+
+SDL_Texture* Renderer::CutPicture(PageSource& page, const SpriteFrame& frame) {
+    if (!page.Raw.IsOpen()) {
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, frame.W, frame.H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* tex = nullptr;
+        if (cut && page.Decoded) {
+            SDL_Rect src{frame.X, frame.Y, frame.W, frame.H};
+            SDL_SetSurfaceBlendMode(page.Decoded, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(page.Decoded, &src, cut, nullptr);
+            tex = SDL_CreateTextureFromSurface(_sdl, cut);
+        }
+        if (cut) SDL_FreeSurface(cut);
+        return tex;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame.W, frame.H);
+    if (!tex) return nullptr;
+    const RawPicture& raw = page.Raw;
+    if (frame.X >= 0 && frame.Y >= 0 && frame.X + frame.W <= raw.Width() && frame.Y + frame.H <= raw.Height()) {
+        SDL_UpdateTexture(tex, nullptr, raw.Row(frame.Y) + frame.X, raw.Width() * 4);
+    } else {
+        // A rectangle reaching past the page keeps only the part on it, as a blit would.
+        std::vector<uint32_t> px(static_cast<size_t>(frame.W) * static_cast<size_t>(frame.H), 0);
+        for (int y = std::max(0, frame.Y); y < std::min(raw.Height(), frame.Y + frame.H); ++y)
+            for (int x = std::max(0, frame.X); x < std::min(raw.Width(), frame.X + frame.W); ++x)
+                px[static_cast<size_t>((y - frame.Y) * frame.W + (x - frame.X))] = raw.Row(y)[x];
+        SDL_UpdateTexture(tex, nullptr, px.data(), frame.W * 4);
+    }
+    if (_software && std::find(_readThisFrame.begin(), _readThisFrame.end(), &page) == _readThisFrame.end())
+        _readThisFrame.push_back(&page);
     return tex;
 }
 
@@ -177,19 +268,12 @@ SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH,
         if (auto it = _textures.find(key); it != _textures.end()) {
             tex = it->second;
         } else if (LoadFile(frame.File)) {
-            SDL_Surface* page = _pages[frame.File];
-            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, frame.W, frame.H, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (cut && page) {
-                SDL_Rect src{frame.X, frame.Y, frame.W, frame.H};
-                SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(page, &src, cut, nullptr);
-                tex = SDL_CreateTextureFromSurface(_sdl, cut);
-            }
-            if (cut) SDL_FreeSurface(cut);
+            tex = CutPicture(*_pages[frame.File], frame);
             if (tex) {
                 SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                 _textures[key] = tex;
+                _atlasTextures.insert(tex);
             }
         }
         ox = frame.X, oy = frame.Y;
@@ -248,18 +332,247 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 u
         Vec2 centre = (screen[0] + screen[2]) * 0.5f;
         SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         double angle = std::atan2(right.y, right.x) * Rad2Deg;
+        if (texture == _white && std::fabs(angle) < 0.01) {
+            // A flat rectangle (veils, backdrops): filling is many times cheaper than stretching
+            // the tiny white texture over it, and gives the same colour.
+            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_sdl, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a));
+            SDL_RenderFillRectF(_sdl, &dst);
+            ++_drawCalls;
+            return;
+        }
+        bool plain = std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE;
+        if (plain) angle = 0;
+        bool stretched = src.w != int(dst.w) || src.h != int(dst.h);
+        if (_software && CacheTransforms && (stretched || !plain) && _atlasTextures.count(texture) && dst.w >= 1 && dst.h >= 1 &&
+            dst.w < 8192 && dst.h < 8192) {
+            BlitKey key;
+            key.Texture = texture;
+            key.Kind = Transform::Stretch;
+            float v[] = {float(src.x), float(src.y), float(src.w), float(src.h), dst.w, dst.h, float(angle), float(flip)};
+            std::copy(std::begin(v), std::end(v), key.V);
+            // SDL truncates the destination rectangle; the cached picture sits at the same corner.
+            if (DrawFromCache(key, int(dst.x), int(dst.y), int(dst.w), int(dst.h), 0, tint)) {
+                ++_drawCalls;
+                return;
+            }
+        }
         SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
-        if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(_sdl, texture, &src, &dst);
+        if (plain) SDL_RenderCopyF(_sdl, texture, &src, &dst);
         else SDL_RenderCopyExF(_sdl, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         ++_drawCalls;
         return;
     }
+    if (_software && CacheTransforms && texture && DrawTurnedFromCache(texture, screen, uv, tint)) {
+        ++_drawCalls;
+        return;
+    }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     Color c[4] = {tint, tint, tint, tint};
     DrawMesh(texture, screen, uv, c, 4, idx, 6);
+}
+
+bool Renderer::LoopingBounds(SDL_Rect& out) {
+    Tween::LoopingTargets(_loopTargets);
+    std::sort(_loopTargets.begin(), _loopTargets.end());
+    _loopTargets.erase(std::unique(_loopTargets.begin(), _loopTargets.end()), _loopTargets.end());
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    std::vector<Drawable*> drawables;
+    for (GameObject* target : _loopTargets) {
+        // Objects of the user interface move what no sprite stands for.
+        if (!target || target->GetComponentInChildren<RectTransform>()) return false;
+        drawables.clear();
+        Collect(target, drawables);
+        for (Drawable* d : drawables) {
+            auto* sprite = dynamic_cast<SpriteRenderer*>(d);
+            if (!sprite || MaskOf(d)) return false;
+            Vec2 corners[4];
+            sprite->WorldCorners(corners);
+            for (const Vec2& c : corners) {
+                Vec2 p = ToScreen(c);
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        }
+        if (drawables.empty()) return false;
+    }
+    if (minX > maxX) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    out.x = int(std::floor(minX)), out.y = int(std::floor(minY));
+    out.w = int(std::ceil(maxX)) - out.x, out.h = int(std::ceil(maxY)) - out.y;
+    return true;
+}
+
+// ---- transformed pictures ----
+//
+// The software renderer stretches and turns a picture on every draw: a card at rest costs a
+// scaled copy, a tilted one a scaled copy, a rotation and its allocations, frame after frame.
+// A picture asked for with the same stretch and turn in two frames in a row (or twice in one) is
+// transformed once more into a texture of its own, exactly as SDL would for the screen (the
+// picture's blending off, onto a clear target: the same pixels SDL blends), and from then on
+// only blended, one to one. Moving without turning keeps the entry, so flying cards use it too.
+// Only the renderer's own picture textures are cached (their contents never change), entries
+// unused for a second go, and the bytes held stay under TransformCacheBudget. Where SDL would
+// clip the direct draw (at the output's edges or a clip rectangle) it draws directly, since a
+// clipped stretch samples differently.
+
+bool Renderer::BlitKey::operator==(const BlitKey& o) const {
+    return Texture == o.Texture && Kind == o.Kind && std::memcmp(V, o.V, sizeof V) == 0;
+}
+
+size_t Renderer::BlitKeyHash::operator()(const BlitKey& k) const {
+    uint64_t h = 1469598103934665603ull ^ reinterpret_cast<uintptr_t>(k.Texture) ^ uint64_t(k.Kind);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(k.V);
+    for (size_t i = 0; i < sizeof k.V; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return size_t(h);
+}
+
+bool Renderer::DrawFromCache(const BlitKey& key, int originX, int originY, int width, int height, int margin,
+                             Color tint) {
+    auto it = _blitCache.find(key);
+    if (it == _blitCache.end()) {
+        auto [seen, fresh] = _blitSeen.try_emplace(key, _frameNumber);
+        bool again = !fresh && seen->second >= _frameNumber - 1;
+        seen->second = _frameNumber;
+        if (!again || _blitCacheBytes >= TransformCacheBudget) return false;
+        CachedBlit made;
+        if (!MakeTransformed(key, width, height, made)) return false;
+        _blitSeen.erase(seen);
+        it = _blitCache.emplace(key, made).first;
+        _blitCacheBytes += size_t(made.W) * size_t(made.H) * 4;
+    }
+    CachedBlit& e = it->second;
+    e.LastUsed = _frameNumber;
+    SDL_Rect out{originX + e.DX, originY + e.DY, e.W, e.H};
+    SDL_Rect area{0, 0, OutputWidth(), OutputHeight()};
+    if (SDL_RenderIsClipEnabled(_sdl)) {
+        // The clip of a partial redraw only hides pixels a whole frame would draw the same way.
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_sdl, &clip);
+        SDL_Rect partial{_partialX, _partialY, _partialW, _partialH};
+        if (!_drawingPartial || !SDL_RectEquals(&clip, &partial)) area = clip;
+    }
+    // A stretch that SDL would clip samples differently: such draws stay direct.
+    if (originX < area.x + margin || originY < area.y + margin || originX + width > area.x + area.w ||
+        originY + height > area.y + area.h)
+        return false;
+    if (!e.Texture) return true;
+    SDL_SetTextureColorMod(e.Texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(e.Texture, ToByte(tint.a));
+    // Blending an opaque pixel gives the pixel itself: a plain copy is the same, many times cheaper.
+    SDL_SetTextureBlendMode(e.Texture, e.Opaque && ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(_sdl, e.Texture, nullptr, &out);
+    return true;
+}
+
+void Renderer::DrawTransform(const BlitKey& key, int pad) {
+    if (key.Kind == Transform::Stretch) {
+        SDL_Rect src{int(key.V[0]), int(key.V[1]), int(key.V[2]), int(key.V[3])};
+        SDL_FRect dst{float(pad), float(pad), key.V[4], key.V[5]};
+        auto flip = static_cast<SDL_RendererFlip>(int(key.V[7]));
+        if (key.V[6] != 0 || flip != SDL_FLIP_NONE)
+            SDL_RenderCopyExF(_sdl, key.Texture, &src, &dst, double(key.V[6]), nullptr, flip);
+        else
+            SDL_RenderCopyF(_sdl, key.Texture, &src, &dst);
+        return;
+    }
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {key.V[2 * i] + float(pad), key.V[2 * i + 1] + float(pad)};
+        v[i].tex_coord = {key.V[8 + 2 * i], key.V[9 + 2 * i]};
+        v[i].color = {255, 255, 255, 255};
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_sdl, key.Texture, v, 4, idx, 6);
+}
+
+bool Renderer::MakeTransformed(const BlitKey& key, int width, int height, CachedBlit& out) {
+    // Drawn with the picture's blending off onto a clear target, SDL leaves exactly the pixels it
+    // would blend onto the screen; the pad keeps every turned corner inside.
+    constexpr int Pad = 2;
+    int tw = width + 2 * Pad, th = height + 2 * Pad;
+    SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!target) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(_sdl);
+    SDL_SetRenderTarget(_sdl, target);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+    SDL_RenderClear(_sdl);
+    SDL_SetTextureBlendMode(key.Texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(key.Texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(key.Texture, 255);
+    DrawTransform(key, Pad);
+    std::vector<uint32_t> px(size_t(tw) * size_t(th));
+    bool ok = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), tw * 4) == 0;
+    SDL_SetRenderTarget(_sdl, previous);
+    SDL_SetTextureBlendMode(key.Texture, SDL_BLENDMODE_BLEND);
+    SDL_DestroyTexture(target);
+    if (!ok) return false;
+    // Only the covered part is kept: blending the transparent rest would cost as much.
+    int x0 = tw, y0 = th, x1 = -1, y1 = -1;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x)
+            if (px[size_t(y) * size_t(tw) + size_t(x)] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    out = {};
+    if (x1 < 0) return true;
+    out.W = x1 - x0 + 1, out.H = y1 - y0 + 1;
+    out.DX = x0 - Pad, out.DY = y0 - Pad;
+    out.Opaque = true;
+    for (int y = y0; y <= y1 && out.Opaque; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if ((px[size_t(y) * size_t(tw) + size_t(x)] >> 24) != 255) {
+                out.Opaque = false;
+                break;
+            }
+    out.Texture = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, out.W, out.H);
+    if (!out.Texture) return false;
+    SDL_UpdateTexture(out.Texture, nullptr, px.data() + size_t(y0) * size_t(tw) + size_t(x0), tw * 4);
+    SDL_SetTextureBlendMode(out.Texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool Renderer::DrawTurnedFromCache(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint) {
+    if (!_atlasTextures.count(texture)) return false;
+    float minX = screen[0].x, minY = screen[0].y, maxX = minX, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, screen[i].x), maxX = std::max(maxX, screen[i].x);
+        minY = std::min(minY, screen[i].y), maxY = std::max(maxY, screen[i].y);
+    }
+    if (!(minX >= 0 && minY >= 0 && maxX - minX < 8192 && maxY - minY < 8192)) return false;
+    // Whole pixels shift the triangles' rasterisation exactly; the rest is part of the key.
+    int ox = int(minX), oy = int(minY);
+    BlitKey key;
+    key.Texture = texture;
+    key.Kind = Transform::Turn;
+    for (int i = 0; i < 4; ++i) {
+        key.V[2 * i] = screen[i].x - float(ox);
+        key.V[2 * i + 1] = screen[i].y - float(oy);
+        key.V[8 + 2 * i] = uv[i].x;
+        key.V[9 + 2 * i] = uv[i].y;
+    }
+    return DrawFromCache(key, ox, oy, int(std::ceil(maxX)) - ox + 1, int(std::ceil(maxY)) - oy + 1, 0, tint);
+}
+
+void Renderer::TrimTransformCache() {
+    constexpr long Unused = 60;  // frames; a second at full rate
+    for (auto it = _blitCache.begin(); it != _blitCache.end();) {
+        if (it->second.LastUsed + Unused < _frameNumber) {
+            if (it->second.Texture) SDL_DestroyTexture(it->second.Texture);
+            _blitCacheBytes -= size_t(it->second.W) * size_t(it->second.H) * 4;
+            it = _blitCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(_blitSeen, [this](const auto& kv) { return kv.second + 1 < _frameNumber; });
 }
 
 void Renderer::DrawSprite(std::string_view name, const Vec2 corners[4], Color tint, bool flipX, bool flipY) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -22,6 +24,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace lh {
 
@@ -72,6 +76,20 @@ public:
     void DrawMesh(SDL_Texture* texture, const Vec2* screen, const Vec2* uv, const Color* colors, int vertexCount,
                   const int* indices, int indexCount, BlendMode blend = BlendMode::Normal);
     void DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
+    // Pictures stretched or turned the same way frame after frame: entries held, their bytes.
+    size_t TransformCacheEntries() const { return _blitCache.size(); }
+    size_t TransformCacheBytes() const { return _blitCacheBytes; }
+    // Bytes of stretched or turned pictures the software renderer keeps at most.
+    static constexpr size_t TransformCacheBudget = 24u << 20;
+    // The software renderer keeps stretched and turned pictures (off: every draw transforms).
+    bool CacheTransforms = true;
+    // The window sets it for a frame whose previous picture is still on screen and in which only
+    // endless loops can have changed anything: the frame then redraws only the area the looping
+    // objects covered before and cover now (when every one of them is a sprite), else all of it.
+    bool PartialRedraw = false;
+    // Frames drawn so, and the area of the last one in pixels (0 for a whole frame).
+    long PartialFrames() const { return _partialFrames; }
+    long LastDrawnArea() const { return _lastDrawnArea; }
     void DrawPlaceholder(const Vec2 worldCorners[4], Color tint);
     // The texture holding a frame, its size, and where the texture's origin lies in the frame's
     // file (frame.X - originX is the frame's column in the texture); nullptr when the file
@@ -86,15 +104,46 @@ public:
 private:
     void DrawMaskedRun(const SpriteMask& mask, const std::vector<Drawable*>& items, size_t first, size_t last);
     void EnsureMaskTargets(int w, int h);
+    // A file's pixels for cutting pictures from: its mapped raw twin, else the decoded PNG.
+    struct PageSource;
     SDL_Texture* LoadFile(const std::string& file);
+    SDL_Texture* CutPicture(PageSource& page, const SpriteFrame& frame);
     void ClearTextures();
+    // The software renderer's cache of transformed pictures (see render.cpp).
+    enum class Transform { Stretch, Turn };
+    struct BlitKey {
+        SDL_Texture* Texture = nullptr;
+        Transform Kind = Transform::Stretch;
+        // Stretch: source rectangle, destination size, flip. Turn: the corners relative to the
+        // truncated corner of their bounds, then the texture coordinates.
+        float V[16] = {};
+        bool operator==(const BlitKey& o) const;
+    };
+    struct BlitKeyHash {
+        size_t operator()(const BlitKey& k) const;
+    };
+    struct CachedBlit {
+        SDL_Texture* Texture = nullptr;  // null: the picture turned out fully transparent
+        int DX = 0, DY = 0, W = 0, H = 0;  // placement from the key's integer origin
+        long LastUsed = 0;
+        bool Opaque = false;  // every pixel kept is opaque: copied, not blended, when untinted in alpha
+    };
+    // Draws a cached transform at an integer origin; false when the caller must draw directly.
+    bool DrawFromCache(const BlitKey& key, int originX, int originY, int width, int height, int margin, Color tint);
+    bool MakeTransformed(const BlitKey& key, int width, int height, CachedBlit& out);
+    void DrawTransform(const BlitKey& key, int pad);
+    bool DrawTurnedFromCache(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
+    void TrimTransformCache();
+    // The screen area the looping objects' sprites cover; false when one of them is not a sprite.
+    bool LoopingBounds(SDL_Rect& out);
 
     SDL_Renderer* _sdl;
     World* _world = nullptr;
     std::vector<std::function<void(Renderer&)>> _overlays;
     std::map<std::string, SDL_Texture*, std::less<>> _textures;
     std::map<std::string, bool, std::less<>> _failedFiles;
-    std::map<std::string, SDL_Surface*, std::less<>> _pages;  // software renderer only
+    std::map<std::string, std::unique_ptr<PageSource>, std::less<>> _pages;  // software renderer only
+    std::vector<PageSource*> _readThisFrame;  // raw pages whose read pages go back after the frame
     bool _software = false;
     int _atlasVersion = -1;
     SDL_Texture* _softDot = nullptr;
@@ -105,6 +154,18 @@ private:
     std::vector<uint32_t> _maskPixels, _contentPixels;
     std::vector<Drawable*> _sorted;
     int _drawCalls = 0;
+    std::unordered_set<SDL_Texture*> _atlasTextures;  // the renderer's own picture textures
+    std::unordered_map<BlitKey, CachedBlit, BlitKeyHash> _blitCache;
+    std::unordered_map<BlitKey, long, BlitKeyHash> _blitSeen;  // not cached yet: the frame last asked
+    size_t _blitCacheBytes = 0;
+    long _frameNumber = 0;
+    std::vector<GameObject*> _loopTargets, _lastLoopTargets;
+    bool _lastLoopKnown = false;
+    int _lastLoopX = 0, _lastLoopY = 0, _lastLoopW = 0, _lastLoopH = 0;
+    int _lastOutputW = 0, _lastOutputH = 0;
+    long _partialFrames = 0, _lastDrawnArea = 0;
+    bool _drawingPartial = false;
+    int _partialX = 0, _partialY = 0, _partialW = 0, _partialH = 0;  // the clip of that redraw
 };
 
 }  // namespace lh

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/mapped_file.h"
 
 namespace lh {
 
@@ -89,7 +89,10 @@ struct State {
     bool TtfStarted = false;
     bool LoggedNotReady = false;
     std::vector<std::string> ExtraFolders;
-    std::array<std::vector<unsigned char>, FaceCount> Bytes;
+    // Found at Init, mapped when a face is first asked for: most runs never touch the emoji font
+    // or the monospace faces, and a mapping keeps only the pages FreeType reads.
+    std::array<std::string, FaceCount> Paths;
+    std::array<MappedFile, FaceCount> Bytes;
     std::array<FaceSource, FaceCount> Sources;
     std::map<FontKey, FontEntry> Fonts;
     uint64_t Clock = 0;
@@ -102,14 +105,17 @@ State& S() {
     return state;
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+const MappedFile* FaceBytes(int file) {
+    State& s = S();
+    MappedFile& bytes = s.Bytes[file];
+    if (!bytes.IsOpen() && !s.Paths[file].empty()) {
+        bytes = MappedFile(s.Paths[file]);
+        if (!bytes.IsOpen()) {
+            Debug::LogError("Could not read font " + s.Paths[file] + ": " + bytes.Error());
+            s.Paths[file].clear();  // one error, then the face is missing
+        }
+    }
+    return bytes.IsOpen() ? &bytes : nullptr;
 }
 
 // ---- font cache ----
@@ -134,8 +140,9 @@ TTF_Font* GetFont(int face, int px) {
         TTF_CloseFont(oldest->second.Font);
         s.Fonts.erase(oldest);
     }
-    const auto& bytes = s.Bytes[src.Bytes];
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const MappedFile* bytes = FaceBytes(src.Bytes);
+    if (!bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->Data(), static_cast<int>(bytes->Size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) {
         Debug::LogError(std::string("Could not open font ") + FaceFiles[face] + ": " + TTF_GetError());
@@ -573,16 +580,18 @@ std::vector<float> Dilate(const Canvas& c, float radius) {
             float w = Clamp01(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
             if (w > 0) taps.push_back({dx, dy, w});
         }
-    for (int y = 0; y < c.H; ++y)
-        for (int x = 0; x < c.W; ++x) {
-            float m = 0;
+    // Each covered pixel spreads its coverage over the taps (the same maximum as gathering at
+    // every pixel, but most of a label's pixels are empty and cost nothing).
+    for (int sy = 0; sy < c.H; ++sy)
+        for (int sx = 0; sx < c.W; ++sx) {
+            float a = c.Px[(static_cast<size_t>(sy) * c.W + sx) * 4 + 3];
+            if (a <= 0) continue;
             for (const Tap& t : taps) {
-                int sx = x + t.Dx, sy = y + t.Dy;
-                if (sx < 0 || sy < 0 || sx >= c.W || sy >= c.H) continue;
-                m = std::max(m, c.Px[(static_cast<size_t>(sy) * c.W + sx) * 4 + 3] * t.W);
-                if (m >= 1) break;
+                int x = sx - t.Dx, y = sy - t.Dy;
+                if (x < 0 || y < 0 || x >= c.W || y >= c.H) continue;
+                float& m = out[static_cast<size_t>(y) * c.W + x];
+                m = std::max(m, a * t.W);
             }
-            out[static_cast<size_t>(y) * c.W + x] = m;
         }
     return out;
 }
@@ -796,8 +805,8 @@ bool TextSystem::Init() {
     }
     for (int f = 0; f < FaceCount; ++f) {
         s.Sources[f] = FaceSource{};
-        std::string path = FindFontFile(FaceFiles[f]);
-        if (!path.empty() && ReadFile(path, s.Bytes[f])) s.Sources[f].Bytes = f;
+        s.Paths[f] = FindFontFile(FaceFiles[f]);
+        if (!s.Paths[f].empty()) s.Sources[f].Bytes = f;
     }
     if (s.Sources[SansRegular].Bytes < 0) {
         Debug::LogError("Font DejaVuSans.ttf not found in any font folder: text stays empty");
@@ -824,7 +833,7 @@ void TextSystem::Shutdown() {
     s.Fonts.clear();
     s.EmojiNative.clear();
     s.EmojiScaled.clear();
-    for (auto& bytes : s.Bytes) std::vector<unsigned char>().swap(bytes);
+    for (auto& bytes : s.Bytes) bytes = MappedFile();
     if (s.TtfStarted) TTF_Quit();
     s.TtfStarted = false;
     s.Ready = false;

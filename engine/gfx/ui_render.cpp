@@ -158,8 +158,18 @@ void UiRenderer::DrawAll() {
     if (_r.IsNull()) return;
     ++_drawCount;
     _clips.clear();
+    // A clip already set (a frame redrawn in part) bounds every clip of the interface too.
+    SDL_Rect outer;
+    bool clipped = SDL_RenderIsClipEnabled(_r.Sdl());
+    if (clipped) {
+        SDL_RenderGetClipRect(_r.Sdl(), &outer);
+        _clips.push_back({outer.x, outer.y, outer.w, outer.h});
+    }
     Ui::Draw(*this);
-    if (!_clips.empty()) SDL_RenderSetClipRect(_r.Sdl(), nullptr);
+    if (clipped)
+        SDL_RenderSetClipRect(_r.Sdl(), &outer);
+    else if (!_clips.empty())
+        SDL_RenderSetClipRect(_r.Sdl(), nullptr);
     _clips.clear();
     if (_drawCount % 300 == 0) Prune();
 }

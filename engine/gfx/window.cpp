@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -165,7 +167,25 @@ bool Window::UseSoftwareRenderer(RendererChoice asked, const std::string& glRend
     return IsSoftwareRasteriser(glRenderer);
 }
 
+bool Window::HasGpuDevice(const std::string& deviceDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(fs::path(deviceDir) / "nvidia0", ec)) return true;
+    for (fs::directory_iterator it(fs::path(deviceDir) / "dri", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
 namespace {
+// Mesa told to draw on the CPU (LIBGL_ALWAYS_SOFTWARE), or no GPU in sight at all.
+bool OpenGLSurelyOnCpu() {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::string(forced) != "0" && std::string(forced) != "false") return true;
+    return !Window::HasGpuDevice("/dev");
+}
+
 // The OpenGL renderer string of the current context ("" when it is not OpenGL).
 std::string GlRendererString(SDL_Renderer* sdl) {
     SDL_RendererInfo info;
@@ -180,7 +200,13 @@ std::string GlRendererString(SDL_Renderer* sdl) {
 }  // namespace
 
 bool Window::CreateRenderer() {
-    if (_options.Kind == Backend::Window && _options.Renderer != RendererChoice::Software) {
+    // Starting OpenGL only to learn that it runs on the CPU costs a quarter of a second and tens
+    // of megabytes of rasteriser; where no GPU exists, Auto goes straight to the software renderer.
+    bool probe = _options.Renderer == RendererChoice::OpenGL ||
+                 (_options.Renderer == RendererChoice::Auto && !OpenGLSurelyOnCpu());
+    if (_options.Kind == Backend::Window && _options.Renderer == RendererChoice::Auto && !probe)
+        Debug::Log("Window: no GPU device here; using the software renderer");
+    if (_options.Kind == Backend::Window && probe) {
         if (_options.Renderer == RendererChoice::OpenGL) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (_options.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
         _sdl = SDL_CreateRenderer(_window, -1, rflags);
@@ -359,13 +385,18 @@ bool Window::StepFrame(World& world, float realSeconds, bool wokeByTimeout) {
     bool quiet = !visible || (wokeByTimeout && !input && world.Activity().Level == World::Pace::Still &&
                               !ParticleSystem::AnyAlive());
     _renderer->SkipWorldDraw = quiet;
+    // While only endless loops move, the software renderer's last picture stays on the window's
+    // surface and a frame need redraw only where the loops move.
+    _renderer->PartialRedraw = _lastLooping && _lastPresented && !input && _rendererName == "software";
     world.Frame(realSeconds);
     _renderer->SkipWorldDraw = false;
+    _renderer->PartialRedraw = false;
     bool draw = visible && (!quiet || world.Activity().Level != World::Pace::Still ||
                             ParticleSystem::AnyAlive() || World::KeepAwakeRequested() ||
                             world.LastFrameRanCallbacks());
     if (quiet && draw) _renderer->DrawFrame(world);
     if (draw && _sdl) SDL_RenderPresent(_sdl);
+    _lastPresented = draw && _sdl;
     if (!draw) ++_skippedDraws;
     ++_frames;
     return input;
@@ -453,6 +484,7 @@ int Window::Run(World& world) {
         state.KeepAwake = World::KeepAwakeRequested();
         state.Visible = Visible();
         timedOut = false;
+        _lastLooping = state.Activity.Level == World::Pace::Looping && !state.Particles && !state.KeepAwake;
         int wait = WaitMs(state);
         if (wait > 0) {
             // A gentle frame rate counts the frame's own time in.

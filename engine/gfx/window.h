@@ -81,6 +81,9 @@ public:
     static bool IsSoftwareRasteriser(const std::string& glRenderer);
     // The software renderer wins where the GPU renderer would only be a CPU one in disguise.
     static bool UseSoftwareRenderer(RendererChoice asked, const std::string& glRenderer);
+    // Whether a folder of device nodes ("/dev" on Linux) holds a GPU: a DRM node or NVIDIA's own.
+    // Without one, OpenGL can only rasterise on the CPU, and Auto need not start it to find out.
+    static bool HasGpuDevice(const std::string& deviceDir);
 
     explicit Window(WindowOptions options = {});
     ~Window();
@@ -164,6 +167,7 @@ private:
     long _pausedWaits = 0;
     bool _focused = true, _shown = true, _minimised = false;
     bool _exposed = false;  // asked to draw again while paused
+    bool _lastLooping = false, _lastPresented = false;  // the last frame: only loops moved; shown
     int _windowedX = 0, _windowedY = 0, _windowedW = 0, _windowedH = 0;
     std::string _rendererName;
 };

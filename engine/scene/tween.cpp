@@ -725,6 +725,18 @@ Activity Running() {
     return out;
 }
 
+void LoopingTargets(std::vector<GameObject*>& out) {
+    out.clear();
+    auto* im = TweenAccess::Im();
+    if (!im) return;
+    for (uint32_t slot : im->Active) {
+        const TweenData& t = im->Slots[slot];
+        if (t.Killed || im->TargetGone(t)) continue;
+        if (t.Loops < 0 && t.Started && t.K != Kind::Delayed && t.K != Kind::Shake && t.K != Kind::Punch && Seen(t))
+            out.push_back(t.HasTarget && t.Prop != TweenProperty::Float ? t.Target.Get() : nullptr);
+    }
+}
+
 int ActiveCount() {
     auto* im = TweenAccess::Im();
     if (!im) return 0;

@@ -111,6 +111,9 @@ struct Activity {
     float NextDue = 1e30f;
 };
 Activity Running();
+// The objects that the endless loops behind Activity::Looping animate; a null entry for such a
+// loop that drives a value through a setter, which could change anything.
+void LoopingTargets(std::vector<GameObject*>& out);
 
 // Kills every tween of a target; returns how many.
 int Kill(GameObject* target, bool complete = false);

@@ -13,6 +13,8 @@ namespace lh {
 void InstallEngineServices(World& world, const ServiceSettings& settings) {
     SoundSettings sound;
     if (!settings.Sound) sound.Output = SoundOutput::Silent;
+    // Synthesising every clip at start would cost most of a second and tens of megabytes.
+    sound.Making = ClipMaking::OnFirstUse;
     Sound::Init(sound);
     if (settings.SimulatedStore) {
         static std::unique_ptr<SimulatedAds> ads;

@@ -95,6 +95,13 @@ protected:
         Sound::WaitUntilReady();
         ASSERT_TRUE(Sound::IsReady());
     }
+    // Making on first use opens the device on a worker; an Update takes it into use.
+    static void WaitForDevice() {
+        while (!Sound::HasDevice()) {
+            Sound::Update(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     static void InitSilent() {
         SoundSettings silent;
         silent.Output = SoundOutput::Silent;
@@ -147,6 +154,58 @@ TEST_F(SoundTest, PlaysAreDroppedUntilTheWarmUpIsOverButAPlaylistWaits) {
     EXPECT_NEAR(Sound::MusicLevel(), 1.0f, 1e-4f);
     Sound::Play("click");
     EXPECT_TRUE(Sound::WasPlayed("click"));
+}
+
+TEST_F(SoundTest, OnFirstUseEachGroupAndTrackIsMadeWhenFirstPlayed) {
+    SoundSettings lazy;
+    lazy.Making = ClipMaking::OnFirstUse;
+    lazy.ReuseClips = false;
+    ASSERT_TRUE(Sound::Init(lazy)) << "the device opens on a worker";
+    EXPECT_TRUE(Sound::IsReady()) << "nothing to make before a play";
+    EXPECT_EQ(Sound::ClipsMade(), 0);
+    Sound::Play("hum");
+    Sound::PlayPlaylist("calm");
+    Sound::WaitUntilReady();
+    Sound::Update(0.01f);
+    EXPECT_GT(Sound::GroupLevel("hum"), 0.0f) << "the first play sounds once its clip is made";
+    EXPECT_EQ(Sound::CurrentPlaylist(), "calm");
+    Sound::Update(1.0f);
+    EXPECT_NEAR(Sound::MusicLevel(), 1.0f, 1e-4f);
+    // One group and one track, nothing else.
+    EXPECT_EQ(Sound::ClipsMade(), 2);
+    Synth::Pcm hum = Hum(0);
+    EXPECT_EQ(Sound::ClipBytes(), 2 * hum.Samples.size() * sizeof(int16_t));
+    Sound::Play("hum");
+    Sound::Update(0.01f);
+    EXPECT_EQ(Sound::ClipsMade(), 2) << "made once";
+    // A second start keeps what was made for the same catalogue.
+    Sound::Shutdown();
+    lazy.ReuseClips = true;
+    ASSERT_TRUE(Sound::Init(lazy));
+    WaitForDevice();
+    EXPECT_EQ(Sound::ClipsMade(), 2);
+}
+
+TEST_F(SoundTest, OnFirstUseAPlayThatWaitsTooLongIsDropped) {
+    SoundSettings lazy;
+    lazy.Making = ClipMaking::OnFirstUse;
+    lazy.ReuseClips = false;
+    g_holdMusic = true;
+    ASSERT_TRUE(Sound::Init(lazy));
+    // The track is made first and held, so the click waits behind it.
+    Sound::PlayPlaylist("calm");
+    Sound::Play("click");
+    WaitForDevice();
+    EXPECT_TRUE(Sound::WasPlayed("click")) << "recorded when asked for";
+    Sound::Update(Sound::FirstUseWaitSeconds + 0.01f);
+    g_holdMusic = false;
+    Sound::WaitUntilReady();
+    Sound::Update(0.01f);
+    EXPECT_EQ(Sound::GroupLevel("click"), 0.0f) << "too late to belong to what asked for it";
+    EXPECT_GT(Sound::MusicLevel(), 0.0f) << "the playlist still starts";
+    Sound::Play("click");
+    Sound::Update(0.01f);
+    EXPECT_GT(Sound::GroupLevel("click"), 0.0f);
 }
 
 TEST_F(SoundTest, VolumesClampAndMultiply) {

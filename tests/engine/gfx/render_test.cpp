@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/scene/camera.h"
 #include "engine/base/log.h"
@@ -351,6 +352,142 @@ TEST_F(RenderTest, BrokenAtlasTextKeepsThePreviousCatalogue) {
     Sprite("lost", {0, 0, 0}, Color::White(), "lost");
     Draw();
     EXPECT_TRUE(Debug::HasLine("page3.png", LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+// Stretched, turned, mirrored and tinted pictures: drawn once directly, then from the
+// transform cache, and after a move without a turn; each frame is compared with a direct drawing.
+// Stretches match to the bit; turned pictures blend their translucent edges through SDL's blitter
+// instead of its triangles, a rounding apart (2 of 255 at most), which no eye can see.
+TEST_F(RenderTest, TransformedPicturesFromTheCacheMatchTheDirectDrawing) {
+    // A picture with detail and soft edges, so any resampling difference shows.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 24, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 24; ++x) {
+            uint32_t a = (x == 0 || y == 0 || x == 23 || y == 31) ? 90 : 255;
+            static_cast<uint32_t*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                a << 24 | uint32_t(x * 10) << 16 | uint32_t(y * 8) << 8 | uint32_t((x * y * 37) & 255);
+        }
+    ASSERT_EQ(IMG_SavePNG(pic, (_dir / "detail.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    ASSERT_TRUE(Atlas::Main().Parse("detail file detail.png 0 0 24 32 0.5 0.5 0.08\n", _dir.string()));
+    struct Case {
+        const char* Name;
+        Vec3 Pos, Euler;
+        Vec2 Size;
+        Color Tint;
+        bool FlipX;
+        int MostDifference;
+    };
+    const Case cases[] = {
+        {"stretched", {-600, 200, 0}, {0, 0, 0}, {410, 530}, Color::White(), false, 0},
+        {"stretched and tinted", {-200, 100, 0}, {0, 0, 0}, {350, 470}, {1, 0.6f, 0.4f, 0.8f}, false, 0},
+        {"mirrored", {500, 150, 0}, {0, 0, 0}, {0, 0}, Color::White(), true, 0},
+        {"squashed by a turn about y", {-400, -250, 0}, {0, 50, 0}, {0, 0}, {1, 1, 1, 0.5f}, false, 0},
+        {"turned", {-250, 150, 0}, {0, 0, 17}, {0, 0}, Color::White(), false, 2},
+        {"turned, stretched and tinted", {100, 120, 0}, {0, 0, -33}, {350, 470}, {1, 0.6f, 0.4f, 0.8f}, false, 2},
+        {"turned past the edge", {930, -480, 0}, {0, 0, 25}, {0, 0}, Color::White(), false, 2},
+    };
+    auto pixels = [this] {
+        SDL_RenderFlush(_sdl);
+        const auto* p = static_cast<const uint32_t*>(_surface->pixels);
+        return std::vector<uint32_t>(p, p + size_t(_surface->pitch / 4) * size_t(H));
+    };
+    // What a renderer that has never seen the scene draws.
+    auto direct = [&] {
+        Renderer fresh(_sdl);
+        fresh.ClearColor = {0, 0, 0, 1};
+        fresh.DrawFrame(_world);
+        return pixels();
+    };
+    auto mostDifference = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int(a[i] >> shift & 255) - int(b[i] >> shift & 255)));
+        return most;
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* s = Sprite(c.Name, c.Pos, c.Tint, "detail");
+        s->Object()->SetLocalEulerAngles(c.Euler);
+        s->Size = c.Size;
+        s->FlipX = c.FlipX;
+        std::vector<uint32_t> expected = direct();
+        for (int frame = 0; frame < 3; ++frame) {
+            Draw();
+            EXPECT_LE(mostDifference(pixels(), expected), c.MostDifference) << c.Name << ", frame " << frame;
+        }
+        s->Object()->SetLocalPosition(c.Pos + Vec3{-37, 21, 0});
+        expected = direct();
+        Draw();
+        EXPECT_LE(mostDifference(pixels(), expected), c.MostDifference) << c.Name << ", moved";
+        _world.DestroyImmediate(s->Object());
+    }
+    EXPECT_GE(_renderer->TransformCacheEntries(), 4u) << "the cache was used";
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+// While only an endless loop moves, a frame redrawn where the loop moves shows what a whole
+// frame would; a loop on something that is not a sprite redraws everything.
+TEST_F(RenderTest, APartialRedrawOfLoopingSpritesMatchesAWholeFrame) {
+    _world.SetDrawer(nullptr);
+    // A stretched picture with detail under the loop: its redrawn part must meet the rest seamlessly.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 24, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 24; ++x)
+            static_cast<uint32_t*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                0xFF000000u | uint32_t(x * 10) << 16 | uint32_t(y * 8) << 8 | uint32_t((x * y * 37) & 255);
+    ASSERT_EQ(IMG_SavePNG(pic, (_dir / "detail.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    ASSERT_TRUE(Atlas::Main().Parse("white 0 0 0 8 8 0.5 0.5 0.08\n"
+                                    "detail file detail.png 0 0 24 32 0.5 0.5 0.08\n",
+                                    _dir.string()));
+    Sprite("backdrop", {0, 0, 1}, {0.2f, 0.3f, 0.8f, 1})->Size = {1600, 900};
+    Sprite("stretched", {-230, 60, 0.5f}, Color::White(), "detail")->Size = {530, 610};
+    Sprite("still", {300, 100, 0}, {0.9f, 0.8f, 0.1f, 0.7f});
+    SpriteRenderer* bob = Sprite("bob", {-200, 0, -1}, {1, 0.2f, 0.2f, 0.6f});
+    Tween::LocalMove(bob->Object(), Vec3{0, 180, 0}, 0.5f).SetRelative().SetLoops(-1, LoopType::Yoyo);
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* refSdl = SDL_CreateSoftwareRenderer(refSurface);
+    auto pixels = [](SDL_Surface* s) {
+        const auto* p = static_cast<const uint32_t*>(s->pixels);
+        return std::vector<uint32_t>(p, p + size_t(s->pitch / 4) * size_t(s->h));
+    };
+    {
+        Renderer whole(refSdl);
+        whole.ClearColor = {0, 0, 0, 1};
+        for (int frame = 0; frame < 8; ++frame) {
+            _world.Advance(0.07f);
+            _renderer->PartialRedraw = frame > 0;
+            Draw();
+            SDL_RenderFlush(_sdl);
+            whole.DrawFrame(_world);
+            SDL_RenderFlush(refSdl);
+            EXPECT_EQ(pixels(_surface), pixels(refSurface)) << "frame " << frame;
+        }
+        EXPECT_EQ(_renderer->PartialFrames(), 7);
+        EXPECT_GT(_renderer->LastDrawnArea(), 0);
+        EXPECT_LT(_renderer->LastDrawnArea(), long(W) * H / 4);
+        // A loop that drives a bare value could change anything: the whole frame again.
+        float glow = 0;
+        Tween::To([&] { return glow; }, [&](float v) { glow = v; }, 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+        _world.Advance(0.07f);
+        _renderer->PartialRedraw = true;
+        Draw();
+        EXPECT_EQ(_renderer->LastDrawnArea(), 0);
+    }
+    SDL_DestroyRenderer(refSdl);
+    SDL_FreeSurface(refSurface);
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/scene/input.h"
 #include "engine/base/log.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "support/temp_dir.h"
 
 namespace lh {
 namespace {
@@ -363,6 +368,30 @@ TEST(Window, PicksTheSoftwareRendererWhereOpenGLRunsOnTheCpu) {
         {RendererChoice::Software, "NVIDIA GeForce GTX 1060/PCIe/SSE2", true},
     };
     for (const Case& c : cases) EXPECT_EQ(Window::UseSoftwareRenderer(c.Asked, c.Gl), c.Software) << c.Gl;
+}
+
+TEST(Window, SeesAGpuByItsDeviceNodes) {
+    struct Case {
+        std::vector<std::string> Nodes;
+        bool Gpu;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"dri/by-path/pci-0000:00:02.0-card"}, false},
+        {{"dri/card0"}, true},
+        {{"dri/renderD128"}, true},
+        {{"nvidia0"}, true},
+        {{"null", "zero"}, false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dev;
+        for (const std::string& node : c.Nodes) {
+            std::filesystem::path p = std::filesystem::path(dev.Path()) / node;
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p.string()).put('x');
+        }
+        EXPECT_EQ(Window::HasGpuDevice(dev.Path()), c.Gpu) << (c.Nodes.empty() ? "" : c.Nodes[0]);
+    }
 }
 
 TEST(Window, LargeWindowsShrinkToTheUsableAreaAndCentre) {

@@ -1,0 +1,85 @@
+#include "engine/gfx/picture_file.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace lh {
+namespace {
+
+// A small picture with detail and translucent pixels, saved as a PNG.
+void SavePicture(const std::string& path, uint32_t seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 13, 7, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                uint32_t(40 + x * 15) << 24 | (seed * 2654435761u + uint32_t(x * 31 + y * 17)) % 0xFFFFFFu;
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+TEST(PictureFile, TheRawTwinHoldsThePixelsThePngDecodesTo) {
+    test::TempDir dir;
+    const std::string png = dir / "page0.png";
+    SavePicture(png, 1);
+    std::string error;
+    ASSERT_TRUE(PictureFile::WriteRaw(png, error)) << error;
+    EXPECT_EQ(PictureFile::RawPathFor(png), dir / "page0.px");
+    RawPicture raw;
+    ASSERT_TRUE(raw.Open(png, error)) << error;
+    SDL_Surface* decoded = PictureFile::LoadConverted(png, error);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(raw.Width(), decoded->w);
+    ASSERT_EQ(raw.Height(), decoded->h);
+    for (int y = 0; y < decoded->h; ++y)
+        for (int x = 0; x < decoded->w; ++x)
+            ASSERT_EQ(raw.Row(y)[x], static_cast<const uint32_t*>(decoded->pixels)[y * (decoded->pitch / 4) + x]);
+    SDL_FreeSurface(decoded);
+}
+
+TEST(PictureFile, AMissingBrokenOrStaleTwinIsIgnored) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& png, const std::string& px)> Spoil;
+        const char* Reason;
+    };
+    auto truncate = [](const std::string& path, size_t keep) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.resize(std::min(keep, bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    const Case cases[] = {
+        {"no twin", [](const std::string&, const std::string& px) { std::remove(px.c_str()); }, "no raw twin"},
+        {"cut short", [&](const std::string&, const std::string& px) { truncate(px, 100); }, "malformed"},
+        {"only a header's worth", [&](const std::string&, const std::string& px) { truncate(px, 20); }, "malformed"},
+        {"not a twin", [](const std::string&, const std::string& px) {
+             std::ofstream(px, std::ios::binary | std::ios::trunc) << std::string(32 + 13 * 7 * 4, 'x');
+         }, "malformed"},
+        {"the PNG drawn again", [](const std::string& png, const std::string&) { SavePicture(png, 2); }, "stale"},
+        {"the PNG gone", [](const std::string& png, const std::string&) { std::remove(png.c_str()); }, "stale"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string png = dir / "bk1.png";
+        SavePicture(png, 1);
+        std::string error;
+        ASSERT_TRUE(PictureFile::WriteRaw(png, error)) << error;
+        c.Spoil(png, PictureFile::RawPathFor(png));
+        RawPicture raw;
+        EXPECT_FALSE(raw.Open(png, error)) << c.Name;
+        EXPECT_FALSE(raw.IsOpen()) << c.Name;
+        EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace lh
