@@ -19,7 +19,9 @@ if(TARGET lantern-hollow-server)
   install(TARGETS lantern-hollow-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
 endif()
 # Whatever the build puts in the resource folder is the game's data.
-install(DIRECTORY ${LH_RESOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern-hollow)
+# The raw twins of the atlas pictures (*.px) are ten times the PNGs: they speed up a build tree's
+# start but stay out of the install and the package, where the game decodes the PNGs.
+install(DIRECTORY ${LH_RESOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern-hollow PATTERN "*.px" EXCLUDE)
 
 configure_file(${LH_PACKAGING_DIR}/lantern-hollow.desktop.in ${LH_PACKAGING_OUT}/${LH_APP_ID}.desktop @ONLY)
 configure_file(${LH_PACKAGING_DIR}/lantern-hollow.metainfo.xml.in ${LH_PACKAGING_OUT}/${LH_APP_ID}.metainfo.xml @ONLY)
