@@ -170,7 +170,6 @@ void Cemetery::Start() {
     }
     if (Button* b = btCollection.Get()) b->Object()->SetActive(p->SaveData.UnlockedLevel > 1);
     if (p->SaveData.ActiveLevel > kLastLevel) p->SaveData.ActiveLevel = kLastLevel;
-    RefreshPurse();
 }
 
 void Cemetery::OnDisable() {
@@ -181,19 +180,7 @@ void Cemetery::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void Cemetery::RefreshPurse() {
-    Player* p = EnsurePlayProfile();
-    if (!p) return;
-    // Written only when they change: the text is rebuilt, not the frame.
-    if (p->SaveData.Gold == _shownGold && p->SaveData.Diamond == _shownDiamond) return;
-    _shownGold = p->SaveData.Gold;
-    _shownDiamond = p->SaveData.Diamond;
-    if (TextLabel* g = labelGold.Get()) g->Text = "<sprite=0> " + std::to_string(_shownGold);
-    if (TextLabel* d = labelDiamond.Get()) d->Text = "<sprite=2> " + std::to_string(_shownDiamond);
-}
-
 void Cemetery::Update() {
-    RefreshPurse();
     if (StoreItem* zoom = StoreItemToZoom.Get()) {
         ZoomStoreItem(zoom);
         StoreItemToZoom = Handle<StoreItem>();

@@ -97,9 +97,7 @@ public:
 
 private:
     Tweener _scroll;
-    int _shownGold = -1, _shownDiamond = -1;
     void RunStory(Player& p);
-    void RefreshPurse();
 };
 
 // The map's store slots of an unlock group 1 to 4, the first being the one the map zooms to.

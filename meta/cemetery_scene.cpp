@@ -17,6 +17,7 @@
 #include "meta/customize_deck.h"
 #include "meta/level_list.h"
 #include "meta/store_items.h"
+#include "widgets/animated_value.h"
 
 namespace lh {
 
@@ -36,14 +37,21 @@ Button* MapButton(GameObject* parent, const char* name, const std::string& label
     return b;
 }
 
-TextLabel* PurseLabel(GameObject* parent, const char* name, Vec2 at) {
+// Gold or diamonds rolling to the profile's purse.
+TextLabel* PurseLabel(GameObject* parent, const char* name, Vec2 at, const char* icon, AnimatedValueEnum type) {
     Image* back = Ui::CreateImage(parent, std::string(name) + "Panel", at, {300, 80}, "panel_night");
     back->Sliced = true;
     back->Transform()->SetAnchors({0, 1}, {0, 1});
     back->RaycastTarget = false;
-    TextLabel* t = Ui::CreateText(back->Object(), name, "", {0, 0}, {280, 70},
+    Image* pic = Ui::CreateImage(back->Object(), "Icon", {-100, 0}, {56, 56}, icon);
+    pic->PreserveAspect = true;
+    pic->RaycastTarget = false;
+    TextLabel* t = Ui::CreateText(back->Object(), name, "", {30, 0}, {200, 70},
                                   LabelStyle{.FontSize = 40, .Outline = true});
     t->RaycastTarget = false;
+    auto* value = back->Object()->AddComponent<AnimatedValue>();
+    value->label = t;
+    value->ValueType = type;
     return t;
 }
 
@@ -119,8 +127,8 @@ void Build(World& w) {
         map->btFirstItem = holder;
     }
 
-    map->labelGold = PurseLabel(canvas, "labelGold", {180, -60});
-    map->labelDiamond = PurseLabel(canvas, "labelDiamond", {500, -60});
+    map->labelGold = PurseLabel(canvas, "labelGold", {180, -60}, "icon_gold", AnimatedValueEnum::Gold);
+    map->labelDiamond = PurseLabel(canvas, "labelDiamond", {500, -60}, "icon_diamond", AnimatedValueEnum::Diamond);
 
     const std::string playText =
         Localization::Get("play") + (p ? " " + std::to_string(std::min(p->SaveData.ActiveLevel, 100)) : "");
