@@ -26,6 +26,8 @@ struct GameBench {
         Files::SetAppName(kGameFolderName);
         dir = (std::filesystem::temp_directory_path() / folder).string();
         std::filesystem::remove_all(dir);
+        // A folder to save in, as the program makes one: without it every save fails and says so.
+        std::filesystem::create_directories(dir);
         Files::SetDataDir(dir);
         RegisterGameContent();
         Sound::Init({.Output = SoundOutput::Silent});

@@ -29,8 +29,8 @@ inline long ResidentKiB() {
 }
 
 // Plays levels first..last `passes` times; each level opens the level scene afresh and the bot
-// plays it to its end dialog.
-inline std::vector<SoakPass> Soak(int passes, int first, int last, float timeScale = 40) {
+// plays it to its end dialog, at the pace the autoplay command plays by default.
+inline std::vector<SoakPass> Soak(int passes, int first, int last, float timeScale = 8) {
     GameBench game("lh-soak");
     std::vector<SoakPass> out;
     for (int pass = 0; pass < passes; ++pass) {

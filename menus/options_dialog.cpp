@@ -9,11 +9,12 @@
 #include "engine/base/os.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
+#include "menus/calm_motion_dialog.h"
 
 namespace lh {
 
 namespace {
-constexpr float RowHeight = 96;
+constexpr float RowHeight = 84;  // eight rows and the buttons fit the 1080-high design area
 constexpr float ControlX = 150;
 
 BaseSaveData* Save() {
@@ -123,6 +124,11 @@ std::vector<OptionsRow>& OptionsRows() {
          }},
         {"CardBack", "cardback", BuildCardBackRow},
         {"CardFront", "cardfront", BuildCardFrontRow},
+        {"CalmMotion", "motionandreading",
+         [](GameObject* r, interfaceOptions& o) {
+             Button* b = Ui::CreateButton(r, "btCalmMotion", Localization::Get("open"), {-90, 0}, {240, 72}, "button_violet");
+             b->OnClick.AddPersistentListener(Bind(&o, &interfaceOptions::CalmMotionOptions));
+         }},
         // The flag where the build lets the player change the language, else the credits; neither: no row.
         {"Language", "language", BuildLanguageRow,
          [] {
@@ -156,6 +162,7 @@ GameObject* BuildOptions(World&, GameObject* parent) {
     f.dialog->FocusOnShow = ok;
     SetCloseAction(f, cancel);
     BuildLanguagePanel(f.panel, *options);
+    options->CalmMotionDialog = BuildCalmMotionDialog(parent);
     return f.dialog->Object();
 }
 
@@ -212,6 +219,10 @@ void interfaceOptions::Ok() {
 void interfaceOptions::Cancel() {
     if (BaseSaveData* save = Save()) save->Restore();
     Dialogs::CloseDialog(Object());
+}
+
+void interfaceOptions::CalmMotionOptions() {
+    if (Dialog* d = CalmMotionDialog.Get()) Dialogs::ShowDialog(d);
 }
 
 void interfaceOptions::ShowHelp(bool value) {

@@ -23,6 +23,7 @@ public:
     ObjectRef LanguagePanel;
     Handle<Image> btFlag;
     Handle<Button> btnCredits;
+    Handle<Dialog> CalmMotionDialog;  // the motion and reading options
     // The language list's toggles, in the order of OfferedLanguages().
     std::vector<Handle<Toggle>> LanguageToggles;
 
@@ -48,6 +49,7 @@ public:
     void CardBack();
     void CardBackClose();
     void Credits();
+    void CalmMotionOptions();
     void UpdateFlagSprite();
 };
 

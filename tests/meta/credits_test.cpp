@@ -53,10 +53,11 @@ TEST_F(CreditsTest, ReleasingThePointerReturnsWhereAskedOnceAndClearsTheTarget) 
 
 TEST_F(CreditsTest, TheRollEndingFinishesTheCreditsByItself) {
     world->LoadSceneNow("credits");
-    Credits& c = *world->Find("Canvas")->GetComponent<Credits>();
-    world->Advance(c.RollSeconds + 0.5f);
-    EXPECT_TRUE(c.CreditsCompleted);
-    world->Advance(1.5f);
+    const float roll = world->Find("Canvas")->GetComponent<Credits>()->RollSeconds;
+    world->Advance(roll - 1.0f);
+    EXPECT_EQ(world->ActiveSceneName(), "credits") << "still rolling";
+    // The credits scene goes with the change of screen: nothing of it is read after this.
+    world->Advance(3.0f);
     EXPECT_EQ(world->ActiveSceneName(), "mainmenu");
 }
 
