@@ -99,6 +99,7 @@ target_link_libraries(lh_soak PRIVATE lantern)
 add_dependencies(lh_soak lantern-hollow)
 if(LH_TESTS AND LH_SANITIZE)
   add_test(NAME soak COMMAND lh_soak)
-  set_tests_properties(soak PROPERTIES TIMEOUT 290
+  # A hundred levels under the sanitizers take some minutes; the limit only catches a hang.
+  set_tests_properties(soak PROPERTIES TIMEOUT 1200
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
 endif()
