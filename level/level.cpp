@@ -325,9 +325,13 @@ void Level::FixedUpdate() {
         _shownLanguage = language;
         if (TextLabel* l = labelLevel.Get())
             l->Text = Localization::Table().Format("levelnumber", {std::to_string(shownLevel)});
-        if (TextLabel* r = labelRound.Get())
-            r->Text = Localization::Table().Format(
+        if (TextLabel* r = labelRound.Get()) {
+            std::string round = Localization::Table().Format(
                 "roundnumber", {std::to_string(shownRound), std::to_string(board->TotalRounds())});
+            const std::string name = "levelname_" + std::to_string(shownLevel);
+            if (Localization::Table().HasTerm(name)) round = Localization::Get(name) + "  \u00b7  " + round;
+            r->Text = round;
+        }
     }
     Main* m = Controller();
     if (m && m->IsCheatEnabled()) CheckSkipLevel();

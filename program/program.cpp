@@ -48,6 +48,8 @@ void LoadTerms() {
         Localization::Table().LoadFile(*path);
     else
         Debug::LogError("Localisation sheet \"lang/terms.tsv\" not found");
+    // The levels' names, written by the level generator beside the levels.
+    if (auto names = Resources::Find("lang/level_names.tsv")) Localization::Table().ImportFile(*names);
 }
 }  // namespace
 
