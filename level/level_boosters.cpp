@@ -670,7 +670,7 @@ LevelBooster* BuildButton(GameObject* content, const lh::SpecialCardConfig* conf
     TextLabel* q = Ui::CreateText(badge->Object(), "labelQtde", "0", {0, 0}, {54, 54}, 30);
     q->Outline = true;
     b->labelQtde = Handle<TextLabel>(q);
-    TextLabel* plus = Ui::CreateText(r->Object(), "labelPlus", "+", {42, 66}, {54, 54}, 48);
+    TextLabel* plus = Ui::CreateText(r->Object(), "labelPlus", "+", {42, 66}, {60, 64}, 48);
     plus->Outline = true;
     plus->Color = Color::Hex(0x7CE87AFF);
     b->labelPlus = plus->Object()->Ref();

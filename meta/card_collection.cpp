@@ -259,7 +259,11 @@ formCardsCollection* BuildCardCollection(GameObject* canvas, Dialog* customise) 
     bigChar->PreserveAspect = true;
     bigChar->RaycastTarget = false;
     form->SelectedCardChar = bigChar;
-    TextLabel* name = Ui::CreateText(big->Object(), "SelectedCardName", "", {0, -kEnlarged.y / 2 - 48}, {620, 80},
+    // The name on a dark plate under the card, readable over whatever the collection shows there.
+    Image* plate = Ui::CreateImage(big->Object(), "NamePlate", {0, -kEnlarged.y / 2 - 50}, {660, 92}, "panel_night");
+    plate->Sliced = true;
+    plate->RaycastTarget = false;
+    TextLabel* name = Ui::CreateText(plate->Object(), "SelectedCardName", "", {0, 0}, {620, 80},
                                      DialogText::Title.Sized(44));
     name->Outline = true;
     name->AutoSize = true;
