@@ -202,7 +202,7 @@ CemeteryDialog* BuildCemeteryDialog(GameObject* canvas) {
                                         DialogText::Body.Sized(38));
     d->labelDialogText->Alignment = TextAlign::TopLeft;
     d->labelClickToContinue = Ui::CreateText(panel, "labelClickToContinue", Localization::Get("clicktocontinue"),
-                                             {380, -150}, {500, 50}, DialogText::Body.Sized(28));
+                                             {340, -150}, {420, 50}, DialogText::Body.Sized(28));
     d->labelClickToContinue->Alignment = TextAlign::Right;
     Button* next = Ui::CreateButton(panel, "btNext", ">", {600, -150}, {84, 84}, "button_round");
     next->OnClick.AddPersistentListener(Bind(d, &CemeteryDialog::ShowNext));
