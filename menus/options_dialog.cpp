@@ -98,15 +98,15 @@ void BuildLanguagePanel(GameObject* panel, interfaceOptions& o) {
     GameObject* p = back->Object();
     auto* group = p->AddComponent<ToggleGroup>();
     for (size_t i = 0; i < languages.size(); ++i) {
-        float x = i % 2 == 0 ? -170 : 170;
+        float x = i % 2 == 0 ? -180 : 180;
         float y = 180 - 100.0f * static_cast<float>(i / 2);
         GameLanguage lang = languages[i];
         std::string name = GameUtils::AsLanguageName(lang);
-        Toggle* t = Ui::CreateToggle(p, "Language" + name, {x - 110, y}, {56, 56}, group);
-        Ui::CreateImage(p, name + "Flag", {x - 40, y}, {72, 48}, GameUtils::AsFlagSprite(name))->RaycastTarget = false;
+        Toggle* t = Ui::CreateToggle(p, "Language" + name, {x - 130, y}, {56, 56}, group);
+        Ui::CreateImage(p, name + "Flag", {x - 65, y}, {72, 48}, GameUtils::AsFlagSprite(name))->RaycastTarget = false;
         // Each language under its own name, so a player lost in a foreign one finds theirs.
-        Ui::CreateText(p, name + "Label", Endonym(lang), {x + 70, y}, {190, 56},
-                       LabelStyle{.FontSize = 30, .Alignment = TextAlign::Left});
+        Ui::CreateText(p, name + "Label", Endonym(lang), {x + 65, y}, {170, 56},
+                       LabelStyle{.FontSize = 30, .Alignment = TextAlign::Left, .ShrinkTo = 20});
         Handle<interfaceOptions> h(&o);
         t->OnValueChanged.AddPersistentListener([h, lang](bool on) {
             if (interfaceOptions* opt = h.Get(); opt && on) opt->ChooseLanguage(lang);
