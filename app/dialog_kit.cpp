@@ -1,6 +1,7 @@
 #include "app/dialog_kit.h"
 
 #include "engine/base/localization.h"
+#include "engine/ui/ui_localized.h"
 
 namespace lh {
 
@@ -26,6 +27,7 @@ DialogFrame BuildDialogFrame(GameObject* parent, const std::string& name, const 
     ribbon->RaycastTarget = false;
     f.title = Ui::CreateText(ribbon->Object(), "Title", Localization::Get(titleTerm), {0, 4},
                              {panelSize.x * 0.62f, 80}, DialogText::Title);
+    Ui::SetTermText(f.title, titleTerm);
     Button* close = Ui::CreateButton(f.panel, "Close", "X", {panelSize.x / 2 - 30, panelSize.y / 2 - 30}, {84, 84},
                                      "button_round");
     f.dialog->EscapeButton = close;
@@ -49,13 +51,16 @@ Button* AddDialogButton(GameObject* panel, const std::string& name, const std::s
     TextLabel* text = label ? label->GetComponent<TextLabel>() : nullptr;
     LH_ASSERT(text, "a built button has a label");
     if (text) DialogText::ButtonLabel.ApplyTo(*text);
+    Ui::SetTermText(text, labelTerm);
     if (onClick) b->OnClick.AddPersistentListener(std::move(onClick));
     return b;
 }
 
 TextLabel* AddDialogText(GameObject* panel, const std::string& name, const std::string& term, Vec2 position,
                          Vec2 size, const LabelStyle& style) {
-    return Ui::CreateText(panel, name, Localization::Get(term), position, size, style);
+    TextLabel* text = Ui::CreateText(panel, name, Localization::Get(term), position, size, style);
+    Ui::SetTermText(text, term);
+    return text;
 }
 
 }  // namespace lh

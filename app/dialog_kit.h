@@ -38,11 +38,11 @@ namespace DialogText {
 inline constexpr Color Ink = Color::Hex(0x3a2418ff);
 // The title on the ribbon.
 inline constexpr LabelStyle Title{.FontSize = 46, .Outline = true, .ShrinkTo = 18};
-// Dark text on the panel.
-inline constexpr LabelStyle Body{.FontSize = 36, .Color = Ink};
+// Dark text on the panel. Texts shrink to fit their box, as the longer languages need.
+inline constexpr LabelStyle Body{.FontSize = 36, .Color = Ink, .ShrinkTo = 20};
 // The name beside a control, ending at it.
-inline constexpr LabelStyle Caption{.FontSize = 38, .Color = Ink, .Alignment = TextAlign::Right};
-inline constexpr LabelStyle ButtonLabel{.FontSize = 40, .Outline = true};
+inline constexpr LabelStyle Caption{.FontSize = 38, .Color = Ink, .Alignment = TextAlign::Right, .ShrinkTo = 24};
+inline constexpr LabelStyle ButtonLabel{.FontSize = 40, .Outline = true, .ShrinkTo = 22};
 // A figure beside its caption, starting at it.
 inline constexpr LabelStyle Value{.FontSize = 40, .Color = Ink, .Alignment = TextAlign::Left, .ShrinkTo = 20};
 // The line on an objective ribbon.

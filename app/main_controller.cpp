@@ -1,5 +1,6 @@
 #include "app/main_controller.h"
 
+#include "engine/ui/ui_localized.h"
 #include <cstdio>
 
 #include "app/loading_screen.h"
@@ -223,6 +224,7 @@ void MainBase::FixedUpdate() {
 
 Main* Main::_main = nullptr;
 bool Main::StartFullScreen = true;
+std::string Main::StartLanguage;
 bool Main::EditorRequested = false;
 
 Main* Main::main() {
@@ -355,36 +357,29 @@ void Main::CreateSharedDialogs() {
     if (RectTransform* blocker = BlockUI.Get()) blocker->Object()->SetAsLastSibling();
 }
 
-namespace {
-constexpr const char* kNewerSaveText =
-    "Your save was made by a newer version of Lantern Hollow. It is kept as it is: progress made in this "
-    "version is not saved.";
-}
-
 void Main::Load() {
     SaveFile::LoadResult result = SaveFile::Load(SaveData);
     if (result == SaveFile::LoadResult::Loaded || result == SaveFile::LoadResult::LoadedFromBackup) {
         Sound::SetMasterVolume(SaveData.SfxVolume);
         Sound::SetPlaylistVolume(SaveData.MusicVolume);
     }
-    // No localisation term fits these yet: plain English.
-    if (result == SaveFile::LoadResult::LoadedFromBackup) {
-        ShowNotice("Save restored", "Your latest save could not be read, so the copy kept before it was loaded.");
-    } else if (SaveData.FromNewerVersion()) {
-        _saveFailureTold = true;  // once is enough: every save of this session is refused alike
-        ShowNotice("Save kept", kNewerSaveText);
-    } else if (result == SaveFile::LoadResult::Failed) {
-        ShowNotice("Save unreadable", "Your saved progress could not be read. The file was set aside and the "
-                                      "game starts afresh.");
-    }
+    // The language first, so that a notice about the save speaks it.
     ChooseStartLanguage();
     if (!CheckExternalTranslation()) ConfiguraGameLanguage();
+    if (result == SaveFile::LoadResult::LoadedFromBackup) {
+        ShowNoticeTerms("save_restored_title", "save_restored");
+    } else if (SaveData.FromNewerVersion()) {
+        _saveFailureTold = true;  // once is enough: every save of this session is refused alike
+        ShowNoticeTerms("save_kept_title", "save_newer");
+    } else if (result == SaveFile::LoadResult::Failed) {
+        ShowNoticeTerms("save_unreadable_title", "save_unreadable");
+    }
 }
 
 void Main::ChooseStartLanguage() {
     // The choice stored by the last save, else the device's language: the first the table knows.
     auto& table = Localization::Table();
-    for (const std::string& name : {Settings::GetString("Language"), Os().DeviceLanguage()})
+    for (const std::string& name : {StartLanguage, Settings::GetString("Language"), Os().DeviceLanguage()})
         if (!name.empty() && table.HasLanguage(name)) {
             table.SetCurrentLanguage(name);
             return;
@@ -397,12 +392,11 @@ bool Main::Save() {
     if (result.Status == SaveFile::SaveStatus::Written) _saveFailureTold = false;
     if (result.Status == SaveFile::SaveStatus::Failed && !_saveFailureTold) {
         _saveFailureTold = true;
-        ShowNotice("Not saved", "Your progress could not be saved. Make sure the game's data folder can be "
-                                "written to and the disk has free space.");
+        ShowNoticeTerms("not_saved_title", "not_saved");
     }
     if (result.Status == SaveFile::SaveStatus::NewerVersion && !_saveFailureTold) {
         _saveFailureTold = true;
-        ShowNotice("Not saved", kNewerSaveText);
+        ShowNoticeTerms("not_saved_title", "save_newer");
     }
     return static_cast<bool>(result);
 }
@@ -431,6 +425,12 @@ void Main::ShowNotice(const std::string& title, const std::string& text) {
     Debug::Log("Notice to the player: " + text);
     if (!d->Object()->ActiveSelf()) Dialogs::ShowDialog(d);
     d->Object()->SetAsLastSibling();
+}
+
+void Main::ShowNoticeTerms(const std::string& titleTerm, const std::string& textTerm) {
+    ShowNotice(Localization::Get(titleTerm), Localization::Get(textTerm));
+    Ui::SetTermText(_noticeTitle.Get(), titleTerm);
+    Ui::SetTermText(_noticeText.Get(), textTerm);
 }
 
 bool Main::CheckExternalTranslation() {

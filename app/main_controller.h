@@ -86,6 +86,8 @@ public:
     static Main* Ensure(World& world);
     // Whether the creation step asks for full screen (a desktop run given a window size does not).
     static bool StartFullScreen;
+    // A language asked for on the command line: it wins over the stored choice and the device's.
+    static std::string StartLanguage;
     // The level editor asked for on the command line (--editor).
     static bool EditorRequested;
 
@@ -110,6 +112,8 @@ public:
     bool Save() override;
     void OnDestroy() override;
     void ShowNotice(const std::string& title, const std::string& text);
+    // The same with localisation terms: the notice follows a change of language.
+    void ShowNoticeTerms(const std::string& titleTerm, const std::string& textTerm);
     // The stored "Language" setting, else the device's language: the first the table knows.
     void ChooseStartLanguage();
 

@@ -1,5 +1,6 @@
 #include "editor/analyzer_panel.h"
 
+#include "engine/base/localization.h"
 #include "core/editor_level_files.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -19,16 +20,15 @@ void AnalyzerPanel::Run(int level) {
     std::string self = ChildProcess::SelfPath();
     TextLabel* report = Report.Get();
     if (!file || self.empty()) {
-        if (report) report->Text = "The analyzer cannot run here";
+        if (report) report->Text = Localization::Get("ed_analyzer_cannot");
         return;
     }
     std::vector<std::string> argv{self, "--analyze", "--deals", std::to_string(Deals), *file};
     _level = level;
     _waiting = _child.Start(argv);
     if (report)
-        report->Text = _waiting ? "Analyzing level " + std::to_string(level) + " (exact search and " +
-                                      std::to_string(Deals) + " deals of the bot)..."
-                                : "The analyzer could not be started";
+        report->Text = _waiting ? Localization::Format("ed_analyzer_running", level, Deals)
+                                : Localization::Get("ed_analyzer_nostart");
 }
 
 void AnalyzerPanel::Update() {
@@ -36,7 +36,7 @@ void AnalyzerPanel::Update() {
     _waiting = false;
     TextLabel* report = Report.Get();
     std::string text = _child.Output();
-    if (_child.ExitCode() != 0 || text.empty()) text = "The analyzer failed on level " + std::to_string(_level);
+    if (_child.ExitCode() != 0 || text.empty()) text = Localization::Format("ed_analyzer_failed", _level);
     Debug::Log("editor: " + text);
     if (report) report->Text = text;
 }

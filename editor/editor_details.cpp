@@ -1,6 +1,7 @@
 // The editor's objectives and score panel: what a level asks of the player and the scores of its
 // three stars, set by hand or computed from the card total when the level is saved.
 #include <optional>
+#include "engine/base/localization.h"
 #include <string>
 
 #include "app/dialogs.h"
@@ -48,7 +49,7 @@ void LevelEditor::UpdateDetails() {
     if (Toggle* t = AutoCalculateOnSave.Get()) t->SetIsOnWithoutNotify(b->Config.CanCalculateScore);
     if (Toggle* t = PerfectHand.Get()) t->SetIsOnWithoutNotify(b->Config.Tasks.ClearAllCards);
     if (TextLabel* l = labelDetailsTitle.Get())
-        l->Text = "Level <color=white>" + std::to_string(b->Level) + "</color> - Objectives and Score/Stars Details";
+        l->Text = Localization::Format("ed_details_level", b->Level);
 }
 
 void LevelEditor::RefreshDetails() {
@@ -61,7 +62,7 @@ void LevelEditor::RefreshDetails() {
     auto set = [](const Handle<TextLabel>& label, const std::string& text) {
         if (TextLabel* l = label.Get()) l->Text = text;
     };
-    set(labelTotalCards, std::to_string(c.TotalCards) + " cards");
+    set(labelTotalCards, Localization::Format("ed_totalcards", c.TotalCards));
     set(labelScore1Star, std::to_string(c.Score1Star));
     set(labelScore2Star, std::to_string(c.Score2Star));
     set(labelScore3Star, std::to_string(c.Score3Star));

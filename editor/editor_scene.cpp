@@ -3,6 +3,7 @@
 // objectives and score, analyzer, key help).
 #include "editor/editor_scene.h"
 
+#include "engine/base/localization.h"
 #include <string>
 
 #include "app/dialog_kit.h"
@@ -53,10 +54,10 @@ TextLabel* Info(GameObject* parent, const std::string& name, Vec2 at, Vec2 size 
 }
 
 Toggle* LabelledToggle(GameObject* parent, const std::string& name, const std::string& caption, Vec2 at, bool on,
-                       const LabelStyle& style = kInfoText.Sized(22)) {
+                       const LabelStyle& style = kInfoText.Sized(22), float captionWidth = 240) {
     Toggle* t = Ui::CreateToggle(parent, name, at, {40, 40});
     t->SetIsOnWithoutNotify(on);
-    Ui::CreateText(parent, name + "Caption", caption, {at.x + 140, at.y}, {240, 40}, style);
+    Ui::CreateText(parent, name + "Caption", caption, {at.x + 20 + captionWidth / 2, at.y}, {captionWidth, 40}, style);
     return t;
 }
 
@@ -66,70 +67,66 @@ GameObject* Bar(GameObject* canvas, const char* name, Vec2 at, Vec2 size) {
     return bar->Object();
 }
 
-const std::pair<const char*, CardType> kCommonSpecials[] = {
-    {"Dynamite", CardType::Dynamite}, {"Joker", CardType::Joker},         {"Key", CardType::Key},
-    {"Hammer", CardType::Hammer},     {"Coin", CardType::CoinCard},       {"Rocket L", CardType::RocketLeft},
-    {"Rocket R", CardType::RocketRight}, {"Rocket Up", CardType::RocketUp}, {"Rocket Dn", CardType::RocketDown},
-    {"Tesla", CardType::Tesla},
+// Object names (the driver's and the tests' handles) and the terms of the buttons' labels.
+struct Special {
+    const char* name;
+    const char* term;
+    CardType kind;
 };
-const std::pair<const char*, CardType> kMoreSpecials[] = {
-    {"Shuffle", CardType::Shuffle},         {"Extra cards", CardType::ExtraCards}, {"Undo", CardType::Undo},
-    {"Crystal ball", CardType::CrystalBall}, {"Sword", CardType::Sword},          {"Cannon", CardType::Cannon},
-    {"Card twist", CardType::CardTwist},     {"Colour switch", CardType::ColorSwitch}, {"Magic wand", CardType::MagicWand},
+const Special kCommonSpecials[] = {
+    {"Dynamite", "ed_dynamite", CardType::Dynamite}, {"Joker", "Joker", CardType::Joker},
+    {"Key", "Key", CardType::Key},                   {"Hammer", "Hammer", CardType::Hammer},
+    {"Coin", "ed_coin", CardType::CoinCard},         {"Rocket L", "ed_rocketl", CardType::RocketLeft},
+    {"Rocket R", "ed_rocketr", CardType::RocketRight}, {"Rocket Up", "ed_rocketup", CardType::RocketUp},
+    {"Rocket Dn", "ed_rocketdn", CardType::RocketDown}, {"Tesla", "ed_tesla", CardType::Tesla},
+};
+const Special kMoreSpecials[] = {
+    {"Shuffle", "Shuffle", CardType::Shuffle},             {"Extra cards", "ExtraCards", CardType::ExtraCards},
+    {"Undo", "Undo", CardType::Undo},                      {"Crystal ball", "CrystalBall", CardType::CrystalBall},
+    {"Sword", "Sword", CardType::Sword},                   {"Cannon", "Cannon", CardType::Cannon},
+    {"Card twist", "CardTwist", CardType::CardTwist},      {"Colour switch", "ColorSwitch", CardType::ColorSwitch},
+    {"Magic wand", "MagicWand", CardType::MagicWand},
 };
 
-const char* kKeyHelp =
-    "Mouse: press a stock card to take it; drag a card (snaps with Grid); Shift + drag draws a band\n"
-    "Arrows: move the selection one grid step (hold Ctrl to repeat)\n"
-    "X / Y: mirror the selection      D: duplicate with stock cards      C: fixed card on/off\n"
-    "Delete: back to the stock (special cards are removed)\n"
-    "Q / W: depth up / down      A / S: turn 5 degrees      1..9 (release): depth -1..-9\n"
-    "Z: reverse the depth order      P: scatter places      O: scatter turns\n"
-    "T / K: align on the first card's row / column\n"
-    "I water   R rock (2, 1, none)   F fire   L lock   B root\n"
-    "Space: turn the card under the pointer over      Escape: clear the selection\n"
-    "U or Ctrl+Z: undo      H: hide the bars      F1: this help";
-
-// The editor's texts are fixed English, not terms: the frame is built on a known term and retitled.
-DialogFrame EditorDialog(GameObject* canvas, const std::string& name, const std::string& title, Vec2 size) {
-    DialogFrame f = BuildDialogFrame(canvas, name, "ok", size);
-    if (f.title) f.title->Text = title;
-    return f;
+// A dialog of the editor's; titleTerm is a localisation term.
+DialogFrame EditorDialog(GameObject* canvas, const std::string& name, const std::string& titleTerm, Vec2 size) {
+    return BuildDialogFrame(canvas, name, titleTerm, size);
 }
 
 void BuildDetailsPanel(GameObject* canvas, LevelEditor& editor) {
-    DialogFrame f = EditorDialog(canvas, "PanelDetails", "Objectives and stars", {1500, 900});
+    DialogFrame f = EditorDialog(canvas, "PanelDetails", "ed_details_title", {1500, 900});
     editor.PanelDetails = f.dialog;
     editor.labelDetailsTitle = f.title;
     GameObject* p = f.panel;
     const LabelStyle caption = DialogText::Body.Sized(28);
     LabelStyle left = caption;
     left.Alignment = TextAlign::Left;
-    editor.NoErrors = LabelledToggle(p, "NoErrors", "No errors", {-650, 300}, false, left);
-    editor.PerfectHand = LabelledToggle(p, "PerfectHand", "Clear all cards", {-650, 240}, true, left);
-    editor.AutoCalculateOnSave = LabelledToggle(p, "AutoCalculateOnSave", "Stars from the cards on save", {-650, 180}, true, left);
+    editor.NoErrors = LabelledToggle(p, "NoErrors", Localization::Get("ed_noerrors"), {-650, 300}, false, left, 560);
+    editor.PerfectHand = LabelledToggle(p, "PerfectHand", Localization::Get("task1"), {-650, 240}, true, left, 560);
+    editor.AutoCalculateOnSave = LabelledToggle(p, "AutoCalculateOnSave", Localization::Get("ed_autostars"), {-650, 180}, true, left, 560);
     editor.labelTotalCards = Info(p, "labelTotalCards", {-520, 110}, {300, 40}, DialogText::Value.Sized(28));
     struct StarRow {
         const char* name;
+        const char* term;
         Handle<TextLabel> LevelEditor::*label;
         void (LevelEditor::*minus)();
         void (LevelEditor::*plus)();
     };
     const StarRow rows[] = {
-        {"1 star", &LevelEditor::labelScore1Star, &LevelEditor::Minus1Star, &LevelEditor::Plus1Star},
-        {"2 stars", &LevelEditor::labelScore2Star, &LevelEditor::Minus2Star, &LevelEditor::Plus2Star},
-        {"3 stars", &LevelEditor::labelScore3Star, &LevelEditor::Minus3Star, &LevelEditor::Plus3Star},
-        {"Min score", &LevelEditor::labelMinScore, &LevelEditor::MinusMinScore, &LevelEditor::PlusMinScore},
+        {"1 star", "ed_1star", &LevelEditor::labelScore1Star, &LevelEditor::Minus1Star, &LevelEditor::Plus1Star},
+        {"2 stars", "ed_2stars", &LevelEditor::labelScore2Star, &LevelEditor::Minus2Star, &LevelEditor::Plus2Star},
+        {"3 stars", "ed_3stars", &LevelEditor::labelScore3Star, &LevelEditor::Minus3Star, &LevelEditor::Plus3Star},
+        {"Min score", "ed_minscore", &LevelEditor::labelMinScore, &LevelEditor::MinusMinScore, &LevelEditor::PlusMinScore},
     };
     float y = 40;
     for (const StarRow& r : rows) {
-        Ui::CreateText(p, std::string(r.name) + "Caption", r.name, {-620, y}, {200, 40}, DialogText::Body.Sized(28));
+        Ui::CreateText(p, std::string(r.name) + "Caption", Localization::Get(r.term), {-620, y}, {200, 40}, DialogText::Body.Sized(28));
         ToolButton(p, std::string(r.name) + "Minus", "-", {-480, y}, Call(r.minus), {60, 50});
         editor.*r.label = Info(p, std::string(r.name) + "Value", {-330, y}, {200, 40}, DialogText::Value.Sized(28));
         ToolButton(p, std::string(r.name) + "Plus", "+", {-200, y}, Call(r.plus), {60, 50});
         y -= 70;
     }
-    Ui::CreateText(p, "StepHint", "Steps: 100, Shift 10, Ctrl 1000", {-420, y}, {500, 40}, DialogText::Body.Sized(22));
+    Ui::CreateText(p, "StepHint", Localization::Get("ed_steps"), {-420, y}, {500, 40}, DialogText::Body.Sized(22));
     // The sixteen runs, named by their buttons' numbers ("2p", "2m").
     static const int kNumbers[] = {2, 3, 4, 5, 9, 10, 6, 7, 15, 14, 13, 12, 16, 17, 8, 19};
     static const CardRun kRuns[] = {CardRun::CardsInARow,      CardRun::CardsInARowAscending, CardRun::CardsInARowDescending,
@@ -155,7 +152,7 @@ void BuildDetailsPanel(GameObject* canvas, LevelEditor& editor) {
             if (LevelEditor* e = LevelEditor::instance) e->PlusMinCardSequence(n + "p");
         });
     }
-    ToolButton(p, "btClose", "Close", {-420, -380}, Call(&LevelEditor::HideDetails), {200, 60}, "button_green");
+    ToolButton(p, "btClose", Localization::Get("close"), {-420, -380}, Call(&LevelEditor::HideDetails), {200, 60}, "button_green");
 }
 
 Dialog* BuildPicker(GameObject* canvas, const char* name, const char* title, bool save) {
@@ -197,16 +194,16 @@ void Build(World& w) {
     // ---- top: level, counters, balances, message ----
     GameObject* top = Bar(canvas, "TopBar", {0, 500}, {1500, 80});
     editor->labelLevel = Info(top, "labelLevel", {-560, 0}, {300, 50}, kInfoText.Sized(34));
-    Ui::CreateText(top, "StockCaption", "Stock", {-360, 12}, {120, 30}, kBarText);
+    Ui::CreateText(top, "StockCaption", Localization::Get("ed_stock"), {-360, 12}, {120, 30}, kBarText);
     editor->TotalCardsDeck = Info(top, "TotalCardsDeck", {-360, -18}, {120, 30}, kBarText);
-    Ui::CreateText(top, "TableCaption", "Table", {-260, 12}, {120, 30}, kBarText);
+    Ui::CreateText(top, "TableCaption", Localization::Get("ed_table"), {-260, 12}, {120, 30}, kBarText);
     editor->TotalCardsMesa = Info(top, "TotalCardsMesa", {-260, -18}, {120, 30}, kBarText);
-    Ui::CreateText(top, "SelectionCaption", "Selected", {-160, 12}, {120, 30}, kBarText);
+    Ui::CreateText(top, "SelectionCaption", Localization::Get("ed_selected"), {-160, 12}, {120, 30}, kBarText);
     editor->SelectionLabel = Info(top, "SelectionLabel", {-160, -18}, {120, 30}, kBarText);
-    editor->labelRock = Info(top, "labelRock", {0, 0}, {150, 40});
-    editor->labelLock = Info(top, "labelLock", {140, 0}, {150, 40});
-    editor->labelFire = Info(top, "labelFire", {280, 0}, {150, 40});
-    Ui::CreateText(top, "CoinCaption", "Coins", {420, 12}, {100, 30}, kBarText);
+    editor->labelRock = Info(top, "labelRock", {0, 0}, {132, 40});
+    editor->labelLock = Info(top, "labelLock", {140, 0}, {132, 40});
+    editor->labelFire = Info(top, "labelFire", {280, 0}, {132, 40});
+    Ui::CreateText(top, "CoinCaption", Localization::Get("ed_coins"), {420, 12}, {100, 30}, kBarText);
     editor->labelBonusCoin = Info(top, "labelBonusCoin", {420, -18}, {100, 30}, kBarText);
     // The five rounds of the level.
     const char* subs[] = {"", "b", "c", "d", "e"};
@@ -229,25 +226,25 @@ void Build(World& w) {
     // ---- left: special cards ----
     GameObject* left = Bar(canvas, "LeftBar", {-870, 0}, {180, 900});
     editor->LeftBar = left->Ref();
-    Ui::CreateText(left, "Caption", "Add", {0, 410}, {160, 40}, kBarText);
+    Ui::CreateText(left, "Caption", Localization::Get("ed_add"), {0, 410}, {160, 40}, kBarText);
     float y = 360;
-    for (const auto& [label, kind] : kCommonSpecials) {
-        CardType k = kind;
-        ToolButton(left, std::string("Add") + label, label, {0, y}, [k] {
+    for (const Special& s : kCommonSpecials) {
+        CardType k = s.kind;
+        ToolButton(left, std::string("Add") + s.name, Localization::Get(s.term), {0, y}, [k] {
             if (LevelEditor* e = LevelEditor::instance) e->AddCard(k);
         });
         y -= 58;
     }
-    ToolButton(left, "btMoreSpecials", "More...", {0, y}, Call(&LevelEditor::ShowMoreSpecials), {150, 50}, "button_orange");
+    ToolButton(left, "btMoreSpecials", Localization::Get("ed_more"), {0, y}, Call(&LevelEditor::ShowMoreSpecials), {150, 50}, "button_orange");
     y -= 58;
-    ToolButton(left, "btCardChars", "Characters", {0, y}, Call(&LevelEditor::ShowHideCardChar), {150, 50}, "button_orange");
+    ToolButton(left, "btCardChars", Localization::Get("ed_characters"), {0, y}, Call(&LevelEditor::ShowHideCardChar), {150, 50}, "button_orange");
     Image* more = Ui::CreateImage(canvas, "MoreSpecials", {-640, 40}, {220, 580}, "editor_bar");
     more->Sliced = true;
     editor->MoreSpecials = more->Object()->Ref();
     y = 240;
-    for (const auto& [label, kind] : kMoreSpecials) {
-        CardType k = kind;
-        ToolButton(more->Object(), std::string("Add") + label, label, {0, y}, [k] {
+    for (const Special& s : kMoreSpecials) {
+        CardType k = s.kind;
+        ToolButton(more->Object(), std::string("Add") + s.name, Localization::Get(s.term), {0, y}, [k] {
             if (LevelEditor* e = LevelEditor::instance) e->AddCard(k);
         }, {190, 50});
         y -= 58;
@@ -270,28 +267,28 @@ void Build(World& w) {
     editor->RightBar = right->Ref();
     struct Item {
         const char* name;
-        const char* label;
+        const char* label;  // a term
         void (LevelEditor::*action)();
         ObjectRef LevelEditor::*slot;
         const char* sprite;
     };
     const Item items[] = {
-        {"btNew", "New", &LevelEditor::New, &LevelEditor::btNew, "button_violet"},
-        {"btSave", "Save", &LevelEditor::SaveNow, &LevelEditor::btSave, "button_green"},
-        {"btSaveAs", "Save as", &LevelEditor::SaveAs, &LevelEditor::btSaveAs, "button_green"},
-        {"btLoad", "Load", &LevelEditor::Load, &LevelEditor::btLoad, "button_violet"},
-        {"btPrior", "< Prior", &LevelEditor::PriorLevel, &LevelEditor::btPrior, "button_turquoise"},
-        {"btNext", "Next >", &LevelEditor::NextLevel, &LevelEditor::btNext, "button_turquoise"},
-        {"btPlay", "Play", &LevelEditor::PlayLevel, nullptr, "button_orange"},
-        {"btDetails", "Objectives", &LevelEditor::ShowDetails, nullptr, "button_rose"},
-        {"btAnalyze", "Analyze", &LevelEditor::Analyze, nullptr, "button_rose"},
+        {"btNew", "new", &LevelEditor::New, &LevelEditor::btNew, "button_violet"},
+        {"btSave", "ed_save", &LevelEditor::SaveNow, &LevelEditor::btSave, "button_green"},
+        {"btSaveAs", "ed_saveas", &LevelEditor::SaveAs, &LevelEditor::btSaveAs, "button_green"},
+        {"btLoad", "ed_load", &LevelEditor::Load, &LevelEditor::btLoad, "button_violet"},
+        {"btPrior", "ed_prior", &LevelEditor::PriorLevel, &LevelEditor::btPrior, "button_turquoise"},
+        {"btNext", "ed_next", &LevelEditor::NextLevel, &LevelEditor::btNext, "button_turquoise"},
+        {"btPlay", "play", &LevelEditor::PlayLevel, nullptr, "button_orange"},
+        {"btDetails", "ed_objectives", &LevelEditor::ShowDetails, nullptr, "button_rose"},
+        {"btAnalyze", "ed_analyze", &LevelEditor::Analyze, nullptr, "button_rose"},
         {"btUndo", "Undo", &LevelEditor::UndoLast, nullptr, "button_violet"},
-        {"btKeys", "Keys (F1)", &LevelEditor::ToggleKeyHelp, nullptr, "button_violet"},
-        {"btLogs", "Logs", &LevelEditor::ShowLogs, &LevelEditor::btLogs, "button_violet"},
+        {"btKeys", "ed_keys", &LevelEditor::ToggleKeyHelp, nullptr, "button_violet"},
+        {"btLogs", "ed_logs", &LevelEditor::ShowLogs, &LevelEditor::btLogs, "button_violet"},
     };
     y = 415;
     for (const Item& it : items) {
-        Button* b = ToolButton(right, it.name, it.label, {0, y}, Call(it.action), {150, 44}, it.sprite);
+        Button* b = ToolButton(right, it.name, Localization::Get(it.label), {0, y}, Call(it.action), {150, 44}, it.sprite);
         if (it.slot) editor->*it.slot = b->Object()->Ref();
         y -= 47;
     }
@@ -306,42 +303,42 @@ void Build(World& w) {
     };
     editor->labelGridSize = stepper("btGridMinus", "-", &LevelEditor::GridMinus, "labelGridSize", "btGridPlus", "+",
                                     &LevelEditor::GridPlus);
-    editor->GridSnap = LabelledToggle(right, "GridSnap", "Grid", {-60, y}, true);
+    editor->GridSnap = LabelledToggle(right, "GridSnap", Localization::Get("ed_grid"), {-60, y}, true, kInfoText.Sized(22), 125);
     y -= 44;
     editor->labelBackground = stepper("btPriorBackground", "<", &LevelEditor::PriorBackground, "labelBackground",
                                       "btNextBackground", ">", &LevelEditor::NextBackground);
-    editor->ShowBackground = LabelledToggle(right, "ShowBackground", "Picture", {-60, y}, false);
+    editor->ShowBackground = LabelledToggle(right, "ShowBackground", Localization::Get("ed_picture"), {-60, y}, false, kInfoText.Sized(22), 125);
     y -= 42;
-    editor->cbResetSaveGame = LabelledToggle(right, "cbResetSaveGame", "Fresh finds", {-60, y}, true);
+    editor->cbResetSaveGame = LabelledToggle(right, "cbResetSaveGame", Localization::Get("ed_freshfinds"), {-60, y}, true, kInfoText.Sized(22), 125);
     y -= 46;
-    ToolButton(right, "btSavePreset", "Save preset", {0, y}, [] {
+    ToolButton(right, "btSavePreset", Localization::Get("ed_savepreset"), {0, y}, [] {
         if (SelectionArea* s = SelectionArea::instance) s->SaveNewPreset();
     }, {150, 44}, "button_orange");
     RectTransform* presets = Ui::CreateRect(right, "Buttons", {0, y - 44}, {170, 40});
     band->GetComponent<SelectionArea>()->PresetButtons = presets->Object()->Ref();
 
     // ---- dialogs ----
-    editor->formLoad = BuildPicker(canvas, "formLoad", "Load level", false);
-    editor->formSave = BuildPicker(canvas, "formSave", "Save level as", true);
+    editor->formLoad = BuildPicker(canvas, "formLoad", "ed_loadlevel", false);
+    editor->formSave = BuildPicker(canvas, "formSave", "ed_savelevelas", true);
     {
-        DialogFrame f = EditorDialog(canvas, "formOverwrite", "Save over it?", {700, 380});
-        Ui::CreateText(f.panel, "Question", "That number holds a level already. Replace it?", {0, 20}, {600, 100},
+        DialogFrame f = EditorDialog(canvas, "formOverwrite", "ed_saveover", {700, 380});
+        Ui::CreateText(f.panel, "Question", Localization::Get("ed_saveover_question"), {0, 20}, {600, 100},
                        DialogText::Body.Sized(30));
-        ToolButton(f.panel, "btYes", "Replace", {-150, -110}, Call(&LevelEditor::ConfirmOverwrite), {240, 80}, "button_rose");
-        ToolButton(f.panel, "btNo", "Keep", {150, -110}, Call(&LevelEditor::Close), {240, 80}, "button_green");
+        ToolButton(f.panel, "btYes", Localization::Get("ed_replace"), {-150, -110}, Call(&LevelEditor::ConfirmOverwrite), {240, 80}, "button_rose");
+        ToolButton(f.panel, "btNo", Localization::Get("ed_keep"), {150, -110}, Call(&LevelEditor::Close), {240, 80}, "button_green");
         editor->formOverwrite = f.dialog;
     }
     BuildDetailsPanel(canvas, *editor);
     {
-        DialogFrame f = EditorDialog(canvas, "formAnalyzer", "Level analyzer", {1300, 700});
+        DialogFrame f = EditorDialog(canvas, "formAnalyzer", "ed_analyzer", {1300, 700});
         auto* panel = f.dialog->Object()->AddComponent<AnalyzerPanel>();
-        TextLabel* report = Ui::CreateText(f.panel, "Report", "Save the level, then press Run.", {0, 20}, {1180, 480},
+        TextLabel* report = Ui::CreateText(f.panel, "Report", Localization::Get("ed_analyzer_hint"), {0, 20}, {1180, 480},
                                            DialogText::Body.Sized(26));
         report->Alignment = TextAlign::TopLeft;
         panel->Report = report;
         Handle<LevelEditor> e(editor);
         Handle<Dialog> d(f.dialog);
-        ToolButton(f.panel, "btRun", "Run", {0, -280}, Call(&LevelEditor::Analyze), {240, 70}, "button_green");
+        ToolButton(f.panel, "btRun", Localization::Get("ed_run"), {0, -280}, Call(&LevelEditor::Analyze), {240, 70}, "button_green");
         editor->RunAnalyzer = [d](int level) {
             if (Dialog* dialog = d.Get(); dialog && !dialog->Object()->ActiveSelf()) Dialogs::ShowDialog(dialog);
             if (AnalyzerPanel* p = AnalyzerPanel::instance) p->Run(level);
@@ -350,7 +347,7 @@ void Build(World& w) {
     {
         Image* help = Ui::CreateImage(canvas, "KeyHelp", {0, -60}, {1300, 340}, "editor_bar");
         help->Sliced = true;
-        TextLabel* text = Ui::CreateText(help->Object(), "Text", kKeyHelp, {0, 0}, {1220, 300}, kInfoText.Sized(26));
+        TextLabel* text = Ui::CreateText(help->Object(), "Text", Localization::Get("ed_keyhelp"), {0, 0}, {1220, 300}, kInfoText.Sized(26));
         text->Alignment = TextAlign::TopLeft;
         help->Object()->SetActive(false);
         editor->KeyHelp = help->Object()->Ref();

@@ -1,5 +1,6 @@
 #include "editor/level_editor.h"
 
+#include "engine/base/localization.h"
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +31,7 @@ namespace lh {
 LevelEditor* LevelEditor::instance = nullptr;
 
 std::string SavedMessage(int level, const std::string& subLevel) {
-    return "Level <color=#FFFFFF>" + std::to_string(level) + subLevel + "</color> Saved!";
+    return Localization::Format("ed_saved", std::to_string(level) + subLevel);
 }
 
 Color BalanceColor(int a, int b) {
@@ -152,7 +153,7 @@ void LevelEditor::UndoLast() {
     lh::CardBoard* b = CardBoard.Get();
     if (!b) return;
     if (SelectionArea* s = SelectionArea::instance) s->Clear();
-    ShowMessage(Undo.Undo(*b) ? "Undone" : "Nothing to undo");
+    ShowMessage(Localization::Get(Undo.Undo(*b) ? "ed_undone" : "ed_nothingtoundo"));
 }
 
 Card* LevelEditor::PlaceNewCard(CardType cardType, int rank, const std::string& charInCard) {
@@ -216,7 +217,7 @@ bool LevelEditor::SaveOk() {
     Show(btSave, true);
     Show(btSaveAs, true);
     if (!b->Save()) {
-        ShowMessage("Level " + std::to_string(b->Level) + b->SubLevel + " could not be saved");
+        ShowMessage(Localization::Format("ed_notsaved", std::to_string(b->Level) + b->SubLevel));
         return false;
     }
     ShowMessage(SavedMessage(b->Level, b->SubLevel));
@@ -347,7 +348,8 @@ void LevelEditor::Update() {
     lh::CardBoard* b = CardBoard.Get();
     if (!b) return;
     EnsureCardBehaviours();
-    SetText(labelLevel, b->Level < 1 ? "Unsaved" : "Level " + std::to_string(b->Level) + b->SubLevel);
+    SetText(labelLevel, b->Level < 1 ? Localization::Get("ed_unsaved")
+                                     : Localization::Format("levelnumber", std::to_string(b->Level) + b->SubLevel));
     if (Dialogs::IsThereAnyVisible()) return;
     SelectionArea* sel = SelectionArea::instance;
     if (Input::GetKeyDown(Key::Escape) && sel) sel->Clear();
@@ -500,13 +502,13 @@ void LevelEditor::FixedUpdate() {
     }
     auto balance = [](const Handle<TextLabel>& label, const char* name, int a, int b2) {
         if (TextLabel* l = label.Get()) {
-            l->Text = std::string(name) + " " + std::to_string(a) + "/" + std::to_string(b2);
+            l->Text = Localization::Get(name) + " " + std::to_string(a) + "/" + std::to_string(b2);
             l->Color = BalanceColor(a, b2);
         }
     };
-    balance(labelRock, "Rock", rocks, hammers);
-    balance(labelLock, "Lock", locks, keys);
-    balance(labelFire, "Fire", fires, waters);
+    balance(labelRock, "ed_rock", rocks, hammers);
+    balance(labelLock, "ed_lock", locks, keys);
+    balance(labelFire, "ed_fire", fires, waters);
     RefreshDetails();
     SetText(labelGridSize, std::to_string(static_cast<int>(GridSize.x)) + " x " + std::to_string(static_cast<int>(GridSize.y)));
     SetText(labelBackground, std::to_string(b->Background));

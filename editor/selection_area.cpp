@@ -1,5 +1,6 @@
 #include "editor/selection_area.h"
 
+#include "engine/base/localization.h"
 #include <algorithm>
 #include <cmath>
 
@@ -129,7 +130,7 @@ void SelectionArea::Mirror(bool alongX) {
         Vec3 r = c->Object()->LocalEulerAngles();
         c->Object()->SetLocalEulerAngles({r.x, r.y, 360 - r.z});
     }
-    Message(alongX ? "X Flipped" : "Y Flipped");
+    Message(Localization::Get(alongX ? "ed_xflipped" : "ed_yflipped"));
 }
 
 void SelectionArea::FlipX() { Mirror(true); }
@@ -150,7 +151,7 @@ void SelectionArea::Duplicate() {
         copy->Info->Flipped = c->Info->Flipped;
         copy->AdjustCardSprite();
     }
-    Message("<color=#FFFFFF>" + std::to_string(cards.size()) + "</color> cards duplicated");
+    Message(Localization::Format("ed_duplicated", cards.size()));
 }
 
 void SelectionArea::ChangeZDown(Card* card) {
@@ -302,7 +303,7 @@ void SelectionArea::LoadPreset(int preset) {
     if (!b) return;
     Remember();
     CardsInSelection.clear();
-    if (!b->LoadPreset(preset)) Message("Preset " + PresetName(preset) + " cannot be read");
+    if (!b->LoadPreset(preset)) Message(Localization::Format("ed_presetunreadable", PresetName(preset)));
     Reconcile();
 }
 

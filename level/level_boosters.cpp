@@ -670,7 +670,7 @@ LevelBooster* BuildButton(GameObject* content, const lh::SpecialCardConfig* conf
     TextLabel* q = Ui::CreateText(badge->Object(), "labelQtde", "0", {0, 0}, {54, 54}, 30);
     q->Outline = true;
     b->labelQtde = Handle<TextLabel>(q);
-    TextLabel* plus = Ui::CreateText(r->Object(), "labelPlus", "+", {42, 66}, {54, 54}, 48);
+    TextLabel* plus = Ui::CreateText(r->Object(), "labelPlus", "+", {42, 66}, {60, 64}, 48);
     plus->Outline = true;
     plus->Color = Color::Hex(0x7CE87AFF);
     b->labelPlus = plus->Object()->Ref();
@@ -711,6 +711,9 @@ LevelBoosters* BuildLevelBoosters(GameObject* canvas) {
     tipBack->RaycastTarget = false;
     TextLabel* tipText = Ui::CreateText(tip->Object(), "BoosterNameLabel", "", {0, 0}, {220, 50}, 28);
     tipText->Outline = true;
+    tipText->AutoSize = true;
+    tipText->AutoSizeMin = 18;
+    tipText->AutoSizeMax = 28;
     bar->BoosterNameLabel = Handle<TextLabel>(tipText);
     bar->BoosterName = Handle<CanvasGroup>(tip->Object()->AddComponent<CanvasGroup>());
     tip->Object()->SetActive(false);
@@ -725,6 +728,9 @@ LevelBoosters* BuildLevelBoosters(GameObject* canvas) {
         Ui::CreateText(panel->Object(), "BoosterNameText", "", {40, 56}, {330, 40}, DialogText::Title.Sized(32)));
     TextLabel* info = Ui::CreateText(panel->Object(), "BoosterInfoText", "", {40, 10}, {340, 56}, 22);
     info->Color = Color::White();
+    info->AutoSize = true;  // two lines in every language, a little smaller where the words are long
+    info->AutoSizeMin = 17;
+    info->AutoSizeMax = 22;
     bar->BoosterInfoText = Handle<TextLabel>(info);
     Button* use = AddDialogButton(panel->Object(), "btUse", "use", {40, -50}, "button_green",
                                   Bind(bar, &LevelBoosters::UseBooster));

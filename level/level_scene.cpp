@@ -2,6 +2,7 @@
 // heads-up groups, the stock counter, the end dialogs and the level controller that runs them.
 #include "level/level_scene.h"
 
+#include "engine/ui/ui_localized.h"
 #include <string>
 
 #include "app/main_controller.h"
@@ -88,6 +89,10 @@ Button* HudButton(GameObject* parent, const char* name, const char* term, Vec2 a
         if (auto* text = label->GetComponent<TextLabel>()) {
             text->FontSize = 32;
             text->Outline = true;
+            text->AutoSize = true;  // the longer languages shrink to the button
+            text->AutoSizeMin = 20;
+            text->AutoSizeMax = 32;
+            Ui::SetTermText(text, term);
         }
     b->OnClick.AddPersistentListener([action] {
         if (Level* l = Level::instance) (l->*action)();

@@ -28,15 +28,15 @@ struct Column {
     const char* Term;
     float Width;
 };
-constexpr Column Columns[] = {{"", 230},
+constexpr Column Columns[] = {{"", 200},
                               {"stats_attempts", 160},
                               {"stats_wins", 120},
-                              {"stats_winrate", 140},
+                              {"stats_winrate", 170},
                               {"stats_bestscore", 170},
                               {"stats_bestcombo", 160},
                               {"stats_fewestStock", 190},
                               {"stats_fastest", 170},
-                              {"stats_undos", 120},
+                              {"stats_undos", 150},
                               {"stats_boosters", 170}};
 
 std::string Seconds(float s) {
@@ -79,6 +79,9 @@ void Row(GameObject* parent, const std::string& name, float y, const std::vector
                                       {w - 8, RowHeight - 4}, bold ? 26 : 28);
         t->Alignment = i == 0 ? TextAlign::Left : TextAlign::Center;
         t->Outline = true;
+        t->AutoSize = true;  // long column names of some languages shrink to their column
+        t->AutoSizeMin = 16;
+        t->AutoSizeMax = t->FontSize;
         if (bold) t->Text = "<b>" + t->Text + "</b>";
         x += w;
     }

@@ -1,5 +1,6 @@
 #include "level/table_keys.h"
 
+#include "engine/ui/ui_localized.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -443,7 +444,8 @@ TableKeys* BuildTableKeys(GameObject* root, GameObject* canvas) {
     line->Object()->SetActive(false);
 
     // The relaxed mode's hint button, above the booster bar's end.
-    Button* hint = Ui::CreateButton(canvas, "btHint", Localization::Get("hint"), {-330, 250}, {200, 84}, "button_turquoise");
+    Button* hint = Ui::CreateButton(canvas, "btHint", "", {-330, 250}, {200, 84}, "button_turquoise");
+    Ui::SetTermText(Ui::ButtonLabel(hint), "hint");
     if (RectTransform* r = hint->Object()->GetComponent<RectTransform>()) r->SetAnchors({0.5f, 0}, {0.5f, 0});
     hint->OnClick.AddPersistentListener([] {
         if (TableKeys* k = TableKeys::instance) k->ShowHint();

@@ -1,5 +1,6 @@
 #include "menus/main_menu.h"
 
+#include "engine/ui/ui_localized.h"
 #include <vector>
 
 #include "app/loading_screen.h"
@@ -24,7 +25,7 @@ void MainMenu::Awake() {
     instance = this;
     Main* m = Main::main();
     if (TextLabel* l = labelVersion.Get()) {
-        l->Text = "Version " + Main::Version() + " - " + Main::VersionDate();
+        l->Text = Localization::Format("version", Main::Version()) + " - " + Main::VersionDate();
         l->Object()->SetActive(m && m->IsCheatEnabled());
     }
     if (m)
@@ -118,7 +119,10 @@ void MainMenu::MoreGames() { SceneFlow::Go(crosspromotion::SceneName); }
 void MainMenu::UpdatePlayer() {
     Main* m = Main::main();
     lh::Player* p = m ? m->Player() : nullptr;
-    if (TextLabel* l = edWelcome.Get()) l->Text = Localization::Format("welcome", std::string(p ? p->SaveData.Name : Localization::Get("player")));
+    const std::string name = p ? p->SaveData.Name : std::string();
+    Ui::SetLocalizedText(edWelcome.Get(), [name] {
+        return Localization::Format("welcome", name.empty() ? Localization::Get("player") : name);
+    });
 }
 
 // ---- the scene ----

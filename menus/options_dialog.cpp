@@ -1,5 +1,6 @@
 #include "menus/options_dialog.h"
 
+#include "engine/ui/ui_localized.h"
 #include "app/main_controller.h"
 #include "app/scene_flow.h"
 #include "app/scene_names.h"
@@ -77,6 +78,18 @@ void BuildLanguageRow(GameObject* row, interfaceOptions& o) {
     o.btnCredits = credits;
 }
 
+std::string Endonym(GameLanguage lang) {
+    switch (lang) {
+    case GameLanguage::French: return "Français";
+    case GameLanguage::German: return "Deutsch";
+    case GameLanguage::Spanish: return "Español";
+    case GameLanguage::Dutch: return "Nederlands";
+    case GameLanguage::Italian: return "Italiano";
+    case GameLanguage::Portuguese: return "Português";
+    default: return GameUtils::AsLanguageName(lang);
+    }
+}
+
 // The language list over the dialog's panel, hidden until the flag opens it.
 void BuildLanguagePanel(GameObject* panel, interfaceOptions& o) {
     const auto& languages = interfaceOptions::OfferedLanguages();
@@ -85,13 +98,15 @@ void BuildLanguagePanel(GameObject* panel, interfaceOptions& o) {
     GameObject* p = back->Object();
     auto* group = p->AddComponent<ToggleGroup>();
     for (size_t i = 0; i < languages.size(); ++i) {
-        float x = i % 2 == 0 ? -170 : 170;
+        float x = i % 2 == 0 ? -180 : 180;
         float y = 180 - 100.0f * static_cast<float>(i / 2);
         GameLanguage lang = languages[i];
         std::string name = GameUtils::AsLanguageName(lang);
-        Toggle* t = Ui::CreateToggle(p, "Language" + name, {x - 110, y}, {56, 56}, group);
-        Ui::CreateImage(p, name + "Flag", {x - 40, y}, {72, 48}, GameUtils::AsFlagSprite(name))->RaycastTarget = false;
-        Ui::CreateText(p, name + "Label", name, {x + 70, y}, {190, 56}, LabelStyle{.FontSize = 30, .Alignment = TextAlign::Left});
+        Toggle* t = Ui::CreateToggle(p, "Language" + name, {x - 130, y}, {56, 56}, group);
+        Ui::CreateImage(p, name + "Flag", {x - 65, y}, {72, 48}, GameUtils::AsFlagSprite(name))->RaycastTarget = false;
+        // Each language under its own name, so a player lost in a foreign one finds theirs.
+        Ui::CreateText(p, name + "Label", Endonym(lang), {x + 65, y}, {170, 56},
+                       LabelStyle{.FontSize = 30, .Alignment = TextAlign::Left, .ShrinkTo = 20});
         Handle<interfaceOptions> h(&o);
         t->OnValueChanged.AddPersistentListener([h, lang](bool on) {
             if (interfaceOptions* opt = h.Get(); opt && on) opt->ChooseLanguage(lang);
@@ -126,7 +141,8 @@ std::vector<OptionsRow>& OptionsRows() {
         {"CardFront", "cardfront", BuildCardFrontRow},
         {"CalmMotion", "motionandreading",
          [](GameObject* r, interfaceOptions& o) {
-             Button* b = Ui::CreateButton(r, "btCalmMotion", Localization::Get("open"), {-90, 0}, {240, 72}, "button_violet");
+             Button* b = Ui::CreateButton(r, "btCalmMotion", "", {-90, 0}, {240, 72}, "button_violet");
+             Ui::SetTermText(Ui::ButtonLabel(b), "open");
              b->OnClick.AddPersistentListener(Bind(&o, &interfaceOptions::CalmMotionOptions));
          }},
         // The flag where the build lets the player change the language, else the credits; neither: no row.
@@ -171,10 +187,11 @@ GameObject* BuildOptions(World&, GameObject* parent) {
 interfaceOptions* interfaceOptions::instance = nullptr;
 
 const std::vector<GameLanguage>& interfaceOptions::OfferedLanguages() {
+    // The languages the sheet of terms has.
     static const std::vector<GameLanguage> list = {GameLanguage::English, GameLanguage::French,
                                                    GameLanguage::German,  GameLanguage::Portuguese,
                                                    GameLanguage::Spanish, GameLanguage::Italian,
-                                                   GameLanguage::Dutch,   GameLanguage::Polish};
+                                                   GameLanguage::Dutch};
     return list;
 }
 

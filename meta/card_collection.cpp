@@ -8,9 +8,11 @@
 #include "app/play_profile.h"
 #include "app/save_data.h"
 #include "core/card_types.h"
+#include "engine/base/localization.h"
 #include "engine/scene/sequence.h"
 #include "engine/scene/time.h"
 #include "engine/scene/tween.h"
+#include "engine/ui/ui_localized.h"
 
 namespace lh {
 
@@ -183,6 +185,7 @@ void formCardsCollection::ShowHide(CardCollection* card) {
     }
     SelectedCard = card;
     if (Image* picture = SelectedCardChar.Get()) picture->Sprite = CharacterConfigName(card->CharNumber);
+    Ui::SetLocalizedText(SelectedCardName.Get(), [n = card->CharNumber] { return CharacterDisplayName(n); });
     black->Object()->SetActive(true);
     black->Color = {0, 0, 0, 0};
     big->Object()->SetActive(true);
@@ -194,6 +197,11 @@ void formCardsCollection::ShowHide(CardCollection* card) {
 }
 
 void formCardsCollection::ShowCollection() { Dialogs::ShowDialog(formCardSelection.Get(), 0, ShowDialogEffect::Fade); }
+
+std::string CharacterDisplayName(int character) {
+    if (character < 1 || character > CharacterCount) return "";
+    return Localization::Get("charname_" + std::to_string(character));
+}
 
 // ---- building ----
 
@@ -251,6 +259,17 @@ formCardsCollection* BuildCardCollection(GameObject* canvas, Dialog* customise) 
     bigChar->PreserveAspect = true;
     bigChar->RaycastTarget = false;
     form->SelectedCardChar = bigChar;
+    // The name on a dark plate under the card, readable over whatever the collection shows there.
+    Image* plate = Ui::CreateImage(big->Object(), "NamePlate", {0, -kEnlarged.y / 2 - 50}, {660, 92}, "panel_night");
+    plate->Sliced = true;
+    plate->RaycastTarget = false;
+    TextLabel* name = Ui::CreateText(plate->Object(), "SelectedCardName", "", {0, 0}, {620, 80},
+                                     DialogText::Title.Sized(44));
+    name->Outline = true;
+    name->AutoSize = true;
+    name->AutoSizeMin = 28;
+    name->AutoSizeMax = 44;
+    form->SelectedCardName = name;
     form->SelectedCardRect = big->Transform();
     big->Object()->SetActive(false);
     form->HelpCustom1 = BuildHelpNote(canvas, "HelpCustom1", "help_custom1");

@@ -34,6 +34,8 @@ public:
     Handle<ScrollRect> Scroll;
     Handle<RectTransform> SelectedCardRect;
     Handle<Image> SelectedCardChar;
+    // The enlarged character's festival name, under its card.
+    Handle<TextLabel> SelectedCardName;
     Handle<Image> Black;
     Handle<Dialog> formCardSelection;
     Handle<Dialog> HelpCustom1;
@@ -54,6 +56,8 @@ public:
 
 // The dialog "formCardsCollection" on the map's canvas; customise opens the deck screen.
 formCardsCollection* BuildCardCollection(GameObject* canvas, Dialog* customise);
+// The festival name of character 1 to 100 in the current language ("Rosa of the Marigolds").
+std::string CharacterDisplayName(int character);
 // A dialog with one line of guidance and an OK button (the collection's and the deck's help).
 Dialog* BuildHelpNote(GameObject* canvas, const std::string& name, const std::string& term);
 

@@ -1,5 +1,6 @@
 #include "meta/cemetery_dialogs.h"
 
+#include "engine/ui/ui_localized.h"
 #include <algorithm>
 
 #include "app/dialog_kit.h"
@@ -202,8 +203,9 @@ CemeteryDialog* BuildCemeteryDialog(GameObject* canvas) {
                                         DialogText::Body.Sized(38));
     d->labelDialogText->Alignment = TextAlign::TopLeft;
     d->labelClickToContinue = Ui::CreateText(panel, "labelClickToContinue", Localization::Get("clicktocontinue"),
-                                             {380, -150}, {500, 50}, DialogText::Body.Sized(28));
+                                             {340, -150}, {420, 50}, DialogText::Body.Sized(28));
     d->labelClickToContinue->Alignment = TextAlign::Right;
+    Ui::SetTermText(d->labelClickToContinue.Get(), "clicktocontinue");
     Button* next = Ui::CreateButton(panel, "btNext", ">", {600, -150}, {84, 84}, "button_round");
     next->OnClick.AddPersistentListener(Bind(d, &CemeteryDialog::ShowNext));
     d->btNext = next;

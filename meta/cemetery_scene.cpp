@@ -1,5 +1,6 @@
 #include "meta/cemetery_scene.h"
 
+#include "engine/ui/ui_localized.h"
 #include <string>
 
 #include "app/dialog_kit.h"
@@ -130,18 +131,21 @@ void Build(World& w) {
     map->labelGold = PurseLabel(canvas, "labelGold", {180, -60}, "icon_gold", AnimatedValueEnum::Gold);
     map->labelDiamond = PurseLabel(canvas, "labelDiamond", {500, -60}, "icon_diamond", AnimatedValueEnum::Diamond);
 
-    const std::string playText =
-        Localization::Get("play") + (p ? " " + std::to_string(std::min(p->SaveData.ActiveLevel, 100)) : "");
-    map->btPlay = MapButton(canvas, "btPlay", playText, {-200, 110}, {1, 0}, "button_green", &Cemetery::Play,
+    const std::string playLevel = p ? " " + std::to_string(std::min(p->SaveData.ActiveLevel, 100)) : "";
+    map->btPlay = MapButton(canvas, "btPlay", "", {-200, 110}, {1, 0}, "button_green", &Cemetery::Play,
                             {320, 130});
-    map->btLevel = MapButton(canvas, "btLevel", Localization::Get("levels"), {-720, 110}, {1, 0}, "button_violet",
-                             &Cemetery::ShowLevels);
-    map->btCollection = MapButton(canvas, "btCollection", Localization::Get("collection"), {-460, 110}, {1, 0},
-                                  "button_orange", &Cemetery::CardsCollection, {240, 110});
-    MapButton(canvas, "btMenu", Localization::Get("menu"), {-140, -60}, {1, 1}, "button_violet", &Cemetery::Menu,
-              {220, 86});
-    Button* options = MapButton(canvas, "btOptions", Localization::Get("options"), {-380, -60}, {1, 1},
-                                "button_turquoise", &Cemetery::Options, {220, 86});
+    Ui::SetLocalizedText(Ui::ButtonLabel(map->btPlay.Get()), [playLevel] { return Localization::Get("play") + playLevel; });
+    map->btLevel = MapButton(canvas, "btLevel", "", {-720, 110}, {1, 0}, "button_violet", &Cemetery::ShowLevels);
+    Ui::SetTermText(Ui::ButtonLabel(map->btLevel.Get()), "levels");
+    map->btCollection = MapButton(canvas, "btCollection", "", {-460, 110}, {1, 0}, "button_orange",
+                                  &Cemetery::CardsCollection, {240, 110});
+    Ui::SetTermText(Ui::ButtonLabel(map->btCollection.Get()), "collection");
+    Ui::SetTermText(Ui::ButtonLabel(MapButton(canvas, "btMenu", "", {-140, -60}, {1, 1}, "button_violet",
+                                              &Cemetery::Menu, {220, 86})),
+                    "menu");
+    Button* options = MapButton(canvas, "btOptions", "", {-380, -60}, {1, 1}, "button_turquoise", &Cemetery::Options,
+                                {220, 86});
+    Ui::SetTermText(Ui::ButtonLabel(options), "options");
     options->Object()->SetActive(Templates::Has(TemplateNames::FormOptions));
     Button* shop = MapButton(canvas, "btInApp", "+ <sprite=2>", {760, -60}, {0, 1}, "button_rose",
                              &Cemetery::ShowInApp, {200, 86});

@@ -15,15 +15,10 @@
 
 namespace lh {
 
-const char* CreditsText() {
-    return "#Lantern Hollow\n"
-           "A solitaire of the lantern festival\n"
-           "\n"
-           "#Made by\n"
-           "The Lantern Hollow team\n"
-           "Game design, code, art recipes, sound recipes and story\n"
-           "\n"
-           "#Built with\n"
+std::string CreditsText() {
+    auto t = [](const char* term) { return Localization::Get(term) + "\n"; };
+    return "#Lantern Hollow\n" + t("credits_tagline") + "\n#" + t("credits_madeby") + t("credits_team") +
+           t("credits_roles") + "\n#" + t("credits_builtwith") +
            "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer - zlib licence\n"
            "cairo - GNU LGPL 2.1 or Mozilla Public Licence 1.1\n"
            "libcurl - curl licence (MIT/X style)\n"
@@ -31,17 +26,11 @@ const char* CreditsText() {
            "FreeType and HarfBuzz through SDL2_ttf - FreeType licence, MIT licence\n"
            "libpng and zlib - libpng licence, zlib licence\n"
            "GoogleTest (tests only) - BSD 3-clause licence\n"
-           "\n"
-           "#Fonts\n"
+           "\n#" + t("credits_fonts") +
            "DejaVu Sans and DejaVu Sans Mono - Bitstream Vera licence and public domain\n"
            "Noto Color Emoji - SIL Open Font Licence 1.1\n"
-           "\n"
-           "#Art and sound\n"
-           "Every picture is drawn by code with cairo,\n"
-           "every sound and tune is made by the game's own synthesizer\n"
-           "\n"
-           "#Thank you for playing\n"
-           "The lanterns of the hollow burn a little brighter for you\n";
+           "\n#" + t("credits_artsound") + t("credits_art1") + t("credits_art2") + "\n#" + t("credits_thanks") +
+           t("credits_thanks_line");
 }
 
 namespace {

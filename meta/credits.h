@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The credits "credits": the game's version and a roll of who made it and what it is built on.
 // A release of the pointer, or the roll reaching its end, goes back to where the scene flow's
 // return target says (the main menu when it says nothing). The end sequence "ending" shows the
@@ -30,7 +31,7 @@ public:
 };
 
 // The credits' lines, one a line: headings start with "#".
-const char* CreditsText();
+std::string CreditsText();
 
 void RegisterCreditsScenes();
 

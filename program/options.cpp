@@ -138,6 +138,24 @@ const std::vector<OptionDef>& Table() {
          [](Options& o, std::string_view, std::string&) { return o.FourColourSuits = true; }},
         {{"--hint-button", "", "For this run: the relaxed mode's hint button on the table"},
          [](Options& o, std::string_view, std::string&) { return o.HintButton = true; }},
+        {{"--language", "NAME", "Start in this language: English, French, German, Spanish, Dutch, Italian or Portuguese"},
+         [](Options& o, std::string_view v, std::string& why) {
+             static const std::pair<const char*, const char*> names[] = {
+                 {"english", "English"}, {"en", "English"},   {"french", "French"},   {"fr", "French"},
+                 {"german", "German"},   {"de", "German"},    {"spanish", "Spanish"}, {"es", "Spanish"},
+                 {"dutch", "Dutch"},     {"nl", "Dutch"},     {"italian", "Italian"}, {"it", "Italian"},
+                 {"portuguese", "Portuguese"}, {"pt", "Portuguese"}, {"ptbr", "Portuguese"},
+             };
+             std::string lower(v);
+             for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+             for (auto& [key, name] : names)
+                 if (lower == key) {
+                     o.Language = name;
+                     return true;
+                 }
+             why = "expected English, French, German, Spanish, Dutch, Italian or Portuguese";
+             return false;
+         }},
         {{"--demo-services", "", "Use the simulated advertising and purchase services"},
          [](Options& o, std::string_view, std::string&) { return o.DemoServices = true; }},
         {{"--log-server", "URL", "Upload gameplay logs to this server for this run (http://127.0.0.1:8080)"},

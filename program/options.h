@@ -37,6 +37,7 @@ struct Options {
     std::optional<float> AnimationSpeed;
     bool FourColourSuits = false;
     bool HintButton = false;
+    std::optional<std::string> Language;  // one of the sheet's language names, checked against the sheet at start
     bool Help = false;
     bool Version = false;
 };

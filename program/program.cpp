@@ -26,6 +26,8 @@
 #include "engine/base/random.h"
 #include "engine/gfx/render.h"
 #include "engine/gfx/text.h"
+#include "engine/gfx/ui_render.h"
+#include "engine/ui/ui.h"
 #include "engine/scene/scene_args.h"
 #include "engine/services/services.h"
 #include "engine/gfx/window.h"
@@ -79,8 +81,17 @@ void RegisterScreenshotCommand() {
         }
         g_shotWindow->GetRenderer().Attach(w);
         w.SetDrawer(nullptr);
-        if (!g_shotWindow->SaveScreenshot(w, file)) throw Driver::DriverError{"could not write " + file};
+        // Every label drawn whose words do not fit its box, as the text module lays them out.
+        ojson overflow = ojson::array();
+        UiRenderer::SetTextObserver([&overflow](const TextLabel& label, const TextMetrics& m, float alpha) {
+            if (m.Fits || alpha < 0.05f || label.Text.empty()) return;
+            overflow.push_back({{"path", label.Object()->Path()}, {"text", label.Text}});
+        });
+        bool written = g_shotWindow->SaveScreenshot(w, file);
+        UiRenderer::SetTextObserver(nullptr);
+        if (!written) throw Driver::DriverError{"could not write " + file};
         out["file"] = file;
+        out["overflow"] = std::move(overflow);
     });
 }
 
@@ -102,6 +113,7 @@ void ApplyCalmMotion(const Options& options) {
 int RunWorld(World& world, const Options& options) {
     // The controller comes first and outlives every scene the run opens.
     Main::StartFullScreen = options.Fullscreen;
+    Main::StartLanguage = options.Language.value_or("");
     Main::EditorRequested = options.Editor || options.Scene == std::optional<std::string>(SceneNames::Editor);
     RecordSceneHistory(world);
     StartGameServices(*Main::Ensure(world), {.LogServer = options.LogServer.value_or("")});

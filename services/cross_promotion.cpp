@@ -301,7 +301,7 @@ GameObject* BuildAvatar(World&, GameObject* parent) {
     Image* isNew = Ui::CreateImage(o, "NewGame", {-40, 95}, {80, 42}, "button_green");
     isNew->RaycastTarget = false;
     Ui::CreateText(isNew->Object(), "Label", Localization::Get("newgame"), {0, 0}, {76, 38},
-                   DialogText::ButtonLabel.Sized(20));
+                   LabelStyle{.FontSize = 20, .Outline = true, .ShrinkTo = 14});
     avatar->NewGame = isNew->Object()->Ref();
     return o;
 }

@@ -1,5 +1,6 @@
 #include "services/form_in_app_purchase.h"
 
+#include "engine/ui/ui_localized.h"
 #include "app/main_controller.h"
 #include "engine/audio/sound.h"
 #include "engine/base/localization.h"
@@ -255,6 +256,7 @@ GameObject* BuildShop(World&, GameObject* parent) {
     ShopItem* video =
         AddTile(c, shop, formInAppPurchase::AdRewardName, 510, "shop_video", Localization::Get("watchvideo"));
     video->IsAdOffer = true;
+    Ui::SetTermText(video->LabelPrice.Get(), "watchvideo");
     shop->AdReward = video->Object()->Ref();
 
     shop->labelNothingToSell =
@@ -266,8 +268,8 @@ GameObject* BuildShop(World&, GameObject* parent) {
     shop->labelDiamondsBonus = bonus;
 
     Image* wait = Ui::CreateShade(c, "PleaseWait", {0, 0, 0, 0.5f});
-    Ui::CreateText(wait->Object(), "Text", Localization::Get("pleasewait"), {0, 0}, {800, 120},
-                   DialogText::Title.Sized(54));
+    Ui::SetTermText(Ui::CreateText(wait->Object(), "Text", "", {0, 0}, {800, 120}, DialogText::Title.Sized(54)),
+                    "pleasewait");
     wait->Object()->SetActive(false);
     shop->PleaseWait = wait->Object()->Ref();
     return f.dialog->Object();

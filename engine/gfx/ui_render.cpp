@@ -108,6 +108,17 @@ TextStyle StyleOf(const TextLabel& label, float boxWidth, float boxHeight) {
     return s;
 }
 
+bool TextFits(const TextLabel& label, const std::string& text) {
+    const RectTransform* rect = label.Object()->GetComponent<RectTransform>();
+    if (!rect || !TextSystem::IsReady()) return true;
+    Vec2 size = rect->Size();
+    TextStyle s = StyleOf(label, size.x, size.y);
+    s.Text = text;
+    s.MaxVisibleCharacters = -1;
+    s.PixelsPerUnit = 1;
+    return TextSystem::Measure(s).Fits;
+}
+
 void InstallTextMeasurer() {
     SetTextMeasurer([](const TextLabel& label, const std::string& text, float maxWidth) -> Vec2 {
         if (!TextSystem::IsReady()) {
@@ -138,6 +149,15 @@ void InstallTextMeasurer() {
 }
 
 }  // namespace Ui
+
+namespace {
+UiRenderer::TextObserver& TextObserverSlot() {
+    static UiRenderer::TextObserver observer;
+    return observer;
+}
+}  // namespace
+
+void UiRenderer::SetTextObserver(TextObserver observer) { TextObserverSlot() = std::move(observer); }
 
 UiRenderer::UiRenderer(Renderer& renderer) : _r(renderer) {}
 
@@ -349,6 +369,7 @@ void UiRenderer::Text(const TextLabel& label, Rect rect, Color tint) {
     LabelEntry& e = _labels[label.Serial()];
     e.LastDraw = _drawCount;
     const RenderedText& out = e.Cache.Get(style);
+    if (TextObserverSlot()) TextObserverSlot()(label, out.Metrics, tint.a);
 
     // The selection goes under the text, the caret over it.
     float lineTop = 0, lineHeight = style.FontSize * style.PixelsPerUnit * 1.2f, lineX = 0;

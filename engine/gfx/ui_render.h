@@ -8,6 +8,7 @@
 // rendering in a cache per label (by the label's serial) and upload a texture only when it
 // changes; fading a label changes the texture's alpha, not the rendering.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,12 @@ public:
     // The cache version of a label's rendering (it goes up on every re-render); -1 before its
     // first draw.
     int TextVersion(const TextLabel& label) const;
+
+    // Told of every label drawn, with its layout in its box (Fits is false when the text spills
+    // out of it or breaks a word) and the alpha it is drawn with: the text overflow check
+    // listens. Null stops it.
+    using TextObserver = std::function<void(const TextLabel& label, const TextMetrics& metrics, float alpha)>;
+    static void SetTextObserver(TextObserver observer);
     size_t CachedLabels() const { return _labels.size(); }
 
 private:
@@ -79,6 +86,9 @@ const std::string& InlineSprite(int index);
 void InstallTextMeasurer();
 // The text style a label is laid out with: sizes in canvas units of the label's own space.
 TextStyle StyleOf(const TextLabel& label, float boxWidth, float boxHeight);
+// Whether text would fit the label's box as the label lays it out (its wrapping, auto-size and
+// font), measured at one pixel per canvas unit: the design resolution.
+bool TextFits(const TextLabel& label, const std::string& text);
 }  // namespace Ui
 
 }  // namespace lh

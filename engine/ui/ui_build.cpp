@@ -1,5 +1,7 @@
 #include "engine/ui/ui_build.h"
 
+#include <algorithm>
+
 #include "engine/scene/world.h"
 
 namespace lh {
@@ -11,7 +13,7 @@ void LabelStyle::ApplyTo(TextLabel& label) const {
     label.Outline = Outline;
     label.AutoSize = ShrinkTo > 0;
     if (label.AutoSize) {
-        label.AutoSizeMin = ShrinkTo;
+        label.AutoSizeMin = std::min(ShrinkTo, FontSize);  // a style sized below its floor never grows
         label.AutoSizeMax = FontSize;
     }
 }

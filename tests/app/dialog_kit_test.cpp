@@ -87,7 +87,7 @@ TEST_F(DialogKitTest, AShrinkingStyleShrinksFromItsOwnSizeAndAPlainOneStopsShrin
     EXPECT_FLOAT_EQ(label->AutoSizeMin, 16);
     EXPECT_FLOAT_EQ(label->AutoSizeMax, 24);
     EXPECT_TRUE(label->Outline);
-    DialogText::Caption.ApplyTo(*label);
+    LabelStyle{.FontSize = 38, .Color = DialogText::Ink, .Alignment = TextAlign::Right}.ApplyTo(*label);
     EXPECT_FALSE(label->AutoSize);
     EXPECT_FALSE(label->Outline);
     EXPECT_FLOAT_EQ(label->FontSize, 38);

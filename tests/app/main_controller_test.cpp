@@ -326,6 +326,7 @@ TEST_F(MainTest, ASaveOfANewerVersionIsKeptAsItIsAndThePlayerIsToldOnce) {
     const std::string newer =
         R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Catrina","Gold":8}}],"SaveVersion":99})";
     ASSERT_TRUE(Files::WriteText(SaveFile::Path(), newer));
+    Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
     Debug::ClearCaptured();
     Start();
     main->Config.UseOnlyEditorPlayer = false;
@@ -348,6 +349,7 @@ TEST_F(MainTest, LoadingTheBackupIsToldToThePlayer) {
     ASSERT_TRUE(main->Save());
     ASSERT_TRUE(main->Save());
     ASSERT_TRUE(Files::WriteText(SaveFile::Path(), "{\"playerList\":[{\"Sa"));
+    Localization::Table().LoadFile(std::string(LH_SOURCE_DIR) + "/content/lang/terms.tsv");
     Debug::ClearCaptured();
     Start();
     EXPECT_EQ(main->SaveData.playerList.size(), 1u);

@@ -145,7 +145,7 @@ TEST_F(OptionsDialogTest, TheFlagOpensTheLanguagesOnlyWhereTheBuildLetsThePlayer
     world->Advance(0.6f);
     ASSERT_TRUE(Options().LanguagePanel.Get()->ActiveSelf());
     EXPECT_TRUE(Sound::WasPlayed("sfx_menu_in"));
-    ASSERT_EQ(Options().LanguageToggles.size(), 8u) << "eight languages are offered";
+    ASSERT_EQ(Options().LanguageToggles.size(), 7u) << "the seven languages of the sheet are offered";
     Options().LanguageToggles[1]->SetIsOn(true);  // French
     EXPECT_EQ(main->SaveData.GameLanguage, "French");
     EXPECT_EQ(Options().btFlag->Sprite, "France");

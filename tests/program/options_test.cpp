@@ -99,11 +99,26 @@ TEST(Options, ErrorsNameTheProblem) {
         {{"--animation-speed", "0.4"}, "bad value '0.4' for --animation-speed"},
         {{"--animation-speed", "nan"}, "bad value 'nan' for --animation-speed"},
         {{"--replay="}, "bad value '' for --replay"},
+        {{"--language", "Klingon"}, "bad value 'Klingon' for --language"},
+        {{"--language", "Polish"}, "bad value 'Polish' for --language"},
     };
     for (const Case& c : cases) {
         OptionsResult r = ParseOptions(c.args);
         EXPECT_FALSE(r.ok) << c.error;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << "got: " << r.error;
+    }
+}
+
+// The sheet's names in any case, or their usual codes.
+TEST(Options, LanguageTakesANameOrACode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"German", "German"}, {"dutch", "Dutch"}, {"NL", "Dutch"}, {"pt", "Portuguese"}, {"ptbr", "Portuguese"},
+        {"fr", "French"},     {"ES", "Spanish"},  {"it", "Italian"}, {"English", "English"},
+    };
+    for (auto& [given, name] : cases) {
+        OptionsResult r = ParseOptions(std::vector<std::string>{"--language", given});
+        ASSERT_TRUE(r.ok) << given << ": " << r.error;
+        EXPECT_EQ(r.Values.Language, name) << given;
     }
 }
 
@@ -113,7 +128,7 @@ TEST(Options, HelpListsEveryOptionOnItsOwnLine) {
     const char* expected[] = {"--data-dir DIR", "--headless",  "--screenshot FILE", "--scene NAME",
                               "--advance SECONDS", "--level N", "--levels DIR", "--editor", "--fullscreen", "--window WxH",
                               "--renderer KIND", "--seed N", "--replay FILE", "--reduced-motion", "--animation-speed X",
-                              "--four-colour-suits", "--hint-button", "--demo-services", "--log-server URL", "--help", "--version"};
+                              "--four-colour-suits", "--hint-button", "--language NAME", "--demo-services", "--log-server URL", "--help", "--version"};
     ASSERT_EQ(OptionList().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         std::string shown(OptionList()[i].Name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -225,6 +226,59 @@ TEST(ProgramDriverTest, ANewProfileMeetsTheFirstHintOnLevelOne) {
     const json& players = answers[10]["save"]["playerList"];
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0]["SaveData"]["PlayerHelp"]["HelpLowerHigherCard"], true);
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+// The device's locale picks the start language, --language wins over it, an unknown one is English;
+// the driver's language and fit commands then act on the running game.
+TEST(ProgramDriverTest, TheStartLanguageComesFromTheOptionOrTheLocale) {
+    struct Case {
+        const char* lang;
+        const char* option;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "", "German"},
+        {"nl_NL.UTF-8", "", "Dutch"},
+        {"xx_YY.UTF-8", "", "English"},
+        {"pl_PL.UTF-8", "", "English"},  // a language the game does not speak
+        {"de_DE.UTF-8", " --language pt", "Portuguese"},
+    };
+    const char* saved = std::getenv("LANG");
+    const std::string before = saved ? saved : "";
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(var);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + c.option);
+        test::TempDir data;
+        setenv("LANG", c.lang, 1);
+        std::vector<json> answers = RunProgram(data, {R"({"cmd":"save"})"}, c.option);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0]["save"]["GameLanguage"], c.expected);
+    }
+    if (saved) setenv("LANG", before.c_str(), 1); else unsetenv("LANG");
+
+    test::TempDir data;
+    std::vector<json> answers = RunProgram(
+        data, {R"({"cmd":"language","name":"Polish"})", R"({"cmd":"language","name":"German"})",
+               R"({"cmd":"load","scene":"mainmenu"})",
+               R"({"cmd":"fit","path":"Canvas/Menu/btOptions/Label","terms":["play","termsprivacytext"]})",
+               R"({"cmd":"fit","path":"Canvas/Menu/btPlay/Label","terms":["nosuchterm"]})",
+               R"({"cmd":"fit","path":"Canvas/Menu","terms":["play"]})", R"({"cmd":"save"})"});
+    ASSERT_EQ(answers.size(), 7u);
+    EXPECT_FALSE(answers[0]["ok"]) << "the options offer no Polish";
+    EXPECT_EQ(answers[1]["language"], "German");
+    const json& overflow = answers[3]["overflow"];
+    ASSERT_EQ(overflow.size(), 1u) << answers[3].dump();
+    EXPECT_EQ(overflow[0]["term"], "termsprivacytext") << "the long notice cannot fit a button; Spielen does";
+    EXPECT_EQ(overflow[0]["text"].get<std::string>().rfind("Lantern Hollow speichert", 0), 0u);
+    EXPECT_FALSE(answers[4]["ok"]);
+    EXPECT_FALSE(answers[5]["ok"]) << "the menu is no label";
+    EXPECT_EQ(answers[6]["save"]["GameLanguage"], "German");
 }
 
 }  // namespace

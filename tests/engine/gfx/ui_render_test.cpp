@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "engine/scene/camera.h"
@@ -245,6 +247,55 @@ TEST_F(UiTextRenderTest, CaretAndSelectionFollowTheEditState) {
     Vec2 noSpace = Ui::MeasureText(*t, "abc");
     Vec2 withSpace = Ui::MeasureText(*t, "abc ");
     EXPECT_GT(withSpace.x, noSpace.x + 2);
+}
+
+}  // namespace
+}  // namespace lh
+
+namespace lh {
+namespace {
+
+// The overflow check hears of every label drawn whose words do not fit its box, and TextFits
+// says the same of a text before it is shown.
+TEST_F(UiTextRenderTest, LabelsWhoseWordsDoNotFitTheirBoxAreReported) {
+    struct Case {
+        const char* name;
+        const char* text;
+        Vec2 size;
+        bool wrap, shrink, fits;
+    };
+    const Case cases[] = {
+        {"short", "Play", {100, 30}, true, false, true},
+        {"wraps into its height", "Play a card now please", {130, 60}, true, false, true},
+        {"one word wider than the box", "Kartenrücken", {40, 30}, true, false, false},
+        {"lines taller than the box", "Play a card now please", {130, 30}, true, false, false},
+        {"one line too wide", "Play a card now", {60, 30}, false, false, false},
+        {"shrinks until it fits", "Play a card now", {60, 30}, false, true, true},
+    };
+    std::map<std::string, bool> reported;
+    UiRenderer::SetTextObserver([&](const TextLabel& l, const TextMetrics& m, float alpha) {
+        if (alpha > 0) reported[l.Object()->Name] = !m.Fits;
+    });
+    float y = 0;
+    std::vector<TextLabel*> labels;
+    for (const Case& c : cases) {
+        TextLabel* t = Ui::CreateText(_canvas, c.name, c.text, {0, y}, c.size, 20);
+        t->Transform()->SetAnchors({0, 0}, {0, 0});
+        t->Transform()->Pivot = {0, 0};
+        t->Wrap = c.wrap;
+        t->AutoSize = c.shrink;
+        t->AutoSizeMin = 6;
+        t->AutoSizeMax = 20;
+        labels.push_back(t);
+    }
+    Draw();
+    UiRenderer::SetTextObserver(nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(reported.count(c.name)) << c.name << " was drawn";
+        EXPECT_EQ(reported[c.name], !c.fits) << c.name;
+        EXPECT_EQ(Ui::TextFits(*labels[i], c.text), c.fits) << c.name;
+    }
 }
 
 }  // namespace
