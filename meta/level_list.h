@@ -2,7 +2,10 @@
 // The level list of the map: a vertically scrolling grid of level buttons (number, padlock, best
 // stars). A press on an unlocked one makes it the active level and starts it. The list keeps its
 // scroll offset per profile and glides to the active level when it opens.
+#include <string>
+
 #include "app/dialogs.h"
+#include "app/level_statistics.h"
 #include "engine/scene/object.h"
 #include "engine/ui/ui_scroll.h"
 #include "engine/ui/ui_widgets.h"
@@ -14,6 +17,7 @@ public:
     Handle<TextLabel> labelLevel;
     Handle<Image> PadLock;
     Handle<Image> Star1, Star2, Star3;
+    Handle<TextLabel> labelStats;  // wins of attempts and the best score, under the button
     int Level = 0;
     bool Locked = true;
 
@@ -45,5 +49,9 @@ public:
 
 // The dialog "formLevels" with one button per story level, on the map's canvas.
 formLevels* BuildLevelList(GameObject* canvas, int levels);
+
+// The short lines a level's button shows under it: wins of attempts, and the best score once there
+// is one; empty before the first attempt.
+std::string LevelStatisticsLine(const LevelStatistics& stats);
 
 }  // namespace lh
