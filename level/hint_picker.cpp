@@ -4,6 +4,7 @@
 
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/kind_rules.h"
 #include "core/obstacles.h"
 #include "core/table_search.h"
 #include "engine/base/log.h"
@@ -119,10 +120,37 @@ HintChoice SearchHintPicker::Pick(CardBoard& board) {
     return {nullptr, true};
 }
 
+// A special card a click takes away (or sets off), as the search counts on.
+bool TakenByAClick(CardType kind) {
+    if (kind == CardType::Key || kind == CardType::Hammer) return true;
+    switch (SpecialCardRuleOf(kind).OnTable) {
+        case SpecialAction::Explode:
+        case SpecialAction::Rocket:
+        case SpecialAction::Tesla:
+        case SpecialAction::CollectCoin:
+        case SpecialAction::CollectCharacter:
+        case SpecialAction::CollectBooster:
+        case SpecialAction::CollectBoosterQuietly: return true;
+        default: return false;
+    }
+}
+
 bool IsPlayableNow(const CardBoard& board, const Card& card) {
     if (card.CardPosition() != CardPosition::Table || !card.Info) return false;
     if (std::find(board.Mesa.begin(), board.Mesa.end(), &card) == board.Mesa.end()) return false;
-    if (card.Info->CardType != CardType::Card || !card.Info->Flipped || card.HasCardOnTop) return false;
+    if (!card.Info->Flipped || card.HasCardOnTop || card.Leaving()) return false;
+    if (card.Info->CardType != CardType::Card) {
+        if (!TakenByAClick(card.Info->CardType) || !RulesOf(card.Obstacle()).Play || board.UsingKey || board.UsingHammer)
+            return false;
+        // A key or hammer with several free locks or rocks waits for the player to drag it to one:
+        // one press does not play it.
+        bool key = card.Info->CardType == CardType::Key, hammer = card.Info->CardType == CardType::Hammer;
+        if (!key && !hammer) return true;
+        int targets = 0;
+        for (const Card* c : board.Mesa)
+            if (c != &card && !c->HasCardOnTop && (key ? c->Info->IsLockedNeedKey() : c->HasRockObstacle())) ++targets;
+        return targets <= 1;
+    }
     if (card.Leaving() || card.RootBeingCut || !card.PodeCombinar()) return false;
     return board.DecideTablePlay(card) != CardBoard::TablePlay::Mistake;
 }
@@ -140,7 +168,11 @@ HintChoice RulesHintPicker::Pick(CardBoard& board) {
         }
     }
     if (best) return {best, false};
-    return StockOrNothing(board);
+    if (!board.Deck.empty()) return {nullptr, true};
+    // With the stock spent, a free key, hammer or card to collect still helps.
+    for (Card* c : board.Mesa)
+        if (c->Info->CardType != CardType::Card && IsPlayableNow(board, *c)) return {c, false};
+    return {};
 }
 
 void InstallHintPicker(std::unique_ptr<HintPicker> picker) { Installed() = std::move(picker); }

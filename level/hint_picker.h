@@ -27,7 +27,8 @@ public:
 
 // The rules' own choice: among the plain table cards that play on the face-up pile now, the one
 // that leaves the most face-down cards uncovered (then the one more cards can follow, then the
-// first in the table's order); the stock when none plays; nothing when the stock is empty too.
+// first in the table's order); the stock when none plays; with the stock empty too, a free special
+// card a click takes (a key, a hammer, a power-up, a coin); else nothing.
 class RulesHintPicker : public HintPicker {
 public:
     HintChoice Pick(CardBoard& board) override;
@@ -55,8 +56,11 @@ private:
     RulesHintPicker _rules;
 };
 
-// A plain card on the table, face up, with nothing on top, not on its way anywhere, that the
-// rules let play (or cut its root) on the top of the face-up pile.
+// A card on the table, face up, with nothing on top, not on its way anywhere, that a press plays:
+// a plain card the rules let play (or cut its root) on the top of the face-up pile, or a special
+// card a click takes (a power-up, a card to collect, a key or hammer that goes by itself to the one
+// free lock or rock, or to none) whose obstacle lets it go, while no key or hammer waits for its
+// target.
 bool IsPlayableNow(const CardBoard& board, const Card& card);
 
 // The installed picker (the search's one until another is installed); null puts the default back.

@@ -43,6 +43,14 @@ bool HelpKey() {
     return Input::GetKeyDown(Key::F1) || (Input::GetKeyDown(Key::Slash) && Shift()) ||
            Input::TextTyped().find('?') != std::string::npos;
 }
+// The hint's nudge swells the card's picture only: its trigger area swelling with it would touch
+// the cards around, and a card lower on the table would cover it until the nudge ends, so the
+// Enter that follows the hint would press a covered card.
+void PunchBody(Card& c) {
+    GameObject* body = c.Base.Get() ? c.Base.Get() : c.Object();
+    Tween::PunchScale(body, {0.12f, 0.12f, 0}, 0.4f, 4, 0.5f);
+}
+
 bool Control() { return Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl); }
 
 // The nearest candidate in a direction from `from`; rows count more than columns for left and
@@ -226,13 +234,12 @@ void TableKeys::ShowHint() {
     if (!board) return;
     HintChoice h = PickHint(*board);
     if (h.Card && FocusCard(h.Card)) {
-        Tween::PunchScale(h.Card->Object(), {0.12f, 0.12f, 0}, 0.4f, 4, 0.5f);
+        PunchBody(*h.Card);
         return;
     }
     if (h.Stock) {
         FocusStock();
-        if (Card* top = board->Deck.empty() ? nullptr : board->Deck.back())
-            Tween::PunchScale(top->Object(), {0.12f, 0.12f, 0}, 0.4f, 4, 0.5f);
+        if (Card* top = board->Deck.empty() ? nullptr : board->Deck.back()) PunchBody(*top);
         return;
     }
     Say("keys_nohint");

@@ -94,6 +94,45 @@ TEST_F(HintPickerTest, TheSearchAndTheRulesNameAPlayableCardOrTheStockOnEveryFix
   }
 }
 
+// With the stock spent, a free hammer still helps: the rules and the search name it, and pressed
+// it breaks the rock. A covered one is named by neither, nor one that, with two free rocks, waits
+// to be dragged to one (a press alone does not play it).
+TEST_F(HintPickerTest, AFreeHammerIsNamedOnceTheStockIsSpentButNotOneCoveredOrWaitingForATarget) {
+    enum class Extra { None, Cover, SecondRock };
+    const struct {
+        const char* Name;
+        Extra With;
+    } cases[] = {{"free", Extra::None}, {"covered", Extra::Cover}, {"two rocks", Extra::SecondRock}};
+    for (const auto& c : cases) {
+        for (bool search : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (search ? " (search)" : " (rules)"));
+            if (search)
+                InstallHintPicker(nullptr);
+            else
+                InstallHintPicker(std::make_unique<RulesHintPicker>());
+            board->RemoveAllCards(true);
+            Card* rock = Table(5, {-300, 0, 0}, true, Naipe::Club, "rock_1");
+            Card* hammer = board->AddCard(CardPosition::Table, CardType::Hammer, 0, Naipe::Club, true, "", false, "");
+            hammer->Object()->SetLocalPosition({300, 0, 0});
+            if (c.With == Extra::Cover) Table(11, {330, -60, -1});
+            if (c.With == Extra::SecondRock) Table(6, {0, 300, 0}, true, Naipe::Club, "rock_1");
+            FaceUp(8);
+            Step(0.1f);
+            Settle();
+            HintChoice h = PickHint(*board);
+            EXPECT_FALSE(h.Stock);
+            if (c.With != Extra::None) {
+                EXPECT_EQ(h.Card, nullptr);
+                continue;
+            }
+            ASSERT_EQ(h.Card, hammer);
+            h.Card->PointerDown();
+            Step(1.5f);
+            EXPECT_EQ(rock->Obstacle(), "") << "the hammer's blow broke the rock";
+        }
+    }
+}
+
 // A search that names a card it should not: the hint keeps its word and names the stock.
 struct LyingPicker : HintPicker {
     Card* Name = nullptr;
