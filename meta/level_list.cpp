@@ -1,6 +1,7 @@
 #include "meta/level_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/dialog_kit.h"
 #include "app/play_profile.h"
@@ -60,8 +61,13 @@ void LevelButton::UpdateButtonStatus() {
     for (int i = 0; i < 3; ++i)
         if (marks[i]) marks[i]->Object()->SetActive(!Locked);
     if (TextLabel* line = labelStats.Get()) {
-        std::string text = Locked ? std::string() : LevelStatisticsLine(CurrentLevelStatistics(Level));
-        if (line->Text != text) line->Text = text;
+        // Every frame while the list is open: the line is written only when its numbers change.
+        LevelStatistics s = Locked ? LevelStatistics{} : CurrentLevelStatistics(Level);
+        std::array<int, 3> shown{s.Attempts, s.Wins, s.BestScore};
+        if (shown != StatsShown) {
+            StatsShown = shown;
+            line->Text = LevelStatisticsLine(s);
+        }
     }
     if (Level == p->SaveData.ActiveLevel)
         if (formLevels* list = formLevels::instance) list->ActiveLevelButton = this;
@@ -104,7 +110,10 @@ void formLevels::OnEnable() {
     if (p && content) content->SetAnchoredPosition({content->AnchoredPosition().x, p->SaveData.LevelScrollY});
     if (content)
         for (GameObject* child : content->Object()->Children())
-            if (auto* b = child->GetComponent<LevelButton>()) b->UpdateButtonStatus();
+            if (auto* b = child->GetComponent<LevelButton>()) {
+                b->StatsShown = {-1, -1, -1};  // written afresh, in the language of now
+                b->UpdateButtonStatus();
+            }
     StartSequence(Focus(Handle<formLevels>(this)));
 }
 

@@ -2,6 +2,7 @@
 // The level list of the map: a vertically scrolling grid of level buttons (number, padlock, best
 // stars). A press on an unlocked one makes it the active level and starts it. The list keeps its
 // scroll offset per profile and glides to the active level when it opens.
+#include <array>
 #include <string>
 
 #include "app/dialogs.h"
@@ -25,6 +26,8 @@ public:
     void PlayLevel();
     void OnEnable() override;
     void Update() override { UpdateButtonStatus(); }
+
+    std::array<int, 3> StatsShown{-1, -1, -1};  // attempts, wins, best score on the line
 };
 
 class formLevels : public Behaviour {
