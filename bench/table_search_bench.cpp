@@ -9,6 +9,7 @@
 #include "core/card_board.h"
 #include "core/table_search.h"
 #include "engine/base/random.h"
+#include "level/hint_picker.h"
 #include "game_bench.h"
 
 namespace lh {
@@ -86,6 +87,23 @@ void BM_SearchWholeBudget(benchmark::State& state) {
     Report(state, states, memory);
 }
 BENCHMARK(BM_SearchWholeBudget)->Unit(benchmark::kMillisecond);
+
+// The hint key on a level as it opens, on the search's default budget: the time of one press.
+// All the searches of one press share the budget, so at the whole-budget rate above a press never
+// takes much more than 50 ms.
+void BM_HintPick(benchmark::State& state) {
+    GameBench g("lantern-hint-bench");
+    Random::Seed(1);
+    g.Open(static_cast<int>(state.range(0)));
+    CardBoard* board = CardBoard::instance;
+    SearchHintPicker picker;
+    for (auto _ : state) {
+        HintChoice h = picker.Pick(*board);
+        benchmark::DoNotOptimize(h.Card);
+    }
+    state.counters["bySearch"] = picker.LastSource() != SearchHintPicker::Source::Rules;
+}
+BENCHMARK(BM_HintPick)->Arg(10)->Arg(60)->Arg(90)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lh

@@ -353,9 +353,12 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             Card* still = pressed.Get();
             if (!still || still->RootBeingCut || std::find(board->Mesa.begin(), board->Mesa.end(), still) == board->Mesa.end()) continue;
             // A press that left everything as it was would be made again: never press that card again.
+            // A press the table refused is not such a one: a hint bubble that opened between the
+            // choice and the press (in long frames, the same frame) holds every card until it closes.
             bool changed = board->CartaDeckVirado() != top || still->Obstacle() != obstacle ||
                            Tween::IsTweening(still->Object()) || board->UsingKey || board->UsingHammer;
-            if (!changed) ignored.emplace_back(still);
+            bool refused = !still->CanClickCardNow() || IsOpen(level->dialogHelp.Get());
+            if (!changed && !refused) ignored.emplace_back(still);
             bool plain = still->Info->CardType == CardType::Card;
             if ((plain && board->CartaDeckVirado() == top) || board->Stats.Mistakes > mistakes) ++result.WastedClicks;
             continue;

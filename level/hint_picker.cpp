@@ -4,6 +4,9 @@
 
 #include "core/card.h"
 #include "core/card_board.h"
+#include "core/kind_rules.h"
+#include "core/obstacles.h"
+#include "core/table_search.h"
 #include "engine/base/log.h"
 
 namespace lh {
@@ -43,12 +46,111 @@ HintChoice StockOrNothing(const CardBoard& board) {
     return h;
 }
 
+// The table after a plain card is played onto the face-up pile: the card gone, the pile's top it.
+TableState AfterPlay(const TableState& t, int played) {
+    TableState next;
+    next.Stock = t.Stock;
+    next.HasTop = true;
+    next.Top = t.Table[static_cast<size_t>(played)].Face;
+    for (int i = 0; i < static_cast<int>(t.Table.size()); ++i) {
+        if (i == played) continue;
+        SearchCard c = t.Table[static_cast<size_t>(i)];
+        std::vector<int> above;
+        for (int a : c.Above)
+            if (a != played) above.push_back(a > played ? a - 1 : a);
+        c.Above = std::move(above);
+        next.Table.push_back(std::move(c));
+    }
+    return next;
+}
+
+// The first level's stock never runs dry, and not in the order it lies: each turn puts a new card
+// of chance under it and brings its bottom card to the top. Only two turns are known, the top card
+// and then the bottom one; a search over the pile as it lies would plan with cards that never come.
+std::vector<CardSave> KnownFirstLevelStock(const CardBoard& board) {
+    std::vector<CardSave> known;
+    if (board.Deck.empty()) return known;
+    known.push_back(*board.Deck.back()->Info);
+    if (board.Deck.size() > 1 && board.CartaDeckVirado()) known.push_back(*board.Deck.front()->Info);
+    return known;
+}
+
+int IndexOf(const TableState& t, const Card* c) {
+    for (size_t i = 0; i < t.Table.size(); ++i)
+        if (t.Table[i].Actor == c) return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace
+
+HintChoice SearchHintPicker::Pick(CardBoard& board) {
+    _last = Source::Rules;
+    TableState table = CaptureTable(board);
+    if (board.IsFirstLevel()) table.Stock = KnownFirstLevelStock(board);
+    SearchResult r = SearchTable(table, {.MaxStates = _budget});
+    if (r.Outcome != SearchOutcome::Cleared || r.Line.empty()) return _rules.Pick(board);
+    size_t spent = r.States;
+    const SearchMove& first = r.Line.front();
+    if (first.What == SearchMove::Kind::TableCard) {
+        Card* actor = table.Table[static_cast<size_t>(first.Card)].Actor;
+        if (!actor || !IsPlayableNow(board, *actor)) return _rules.Pick(board);
+        _last = Source::Search;
+        return {actor, false};
+    }
+    // The line turns the stock first: a play now that needs no more stock cards is as good, and
+    // the rules' favourite among such plays is tried first.
+    std::vector<Card*> plays;
+    if (HintChoice rules = _rules.Pick(board); rules.Card) plays.push_back(rules.Card);
+    for (Card* c : board.Mesa)
+        if (c != (plays.empty() ? nullptr : plays.front()) && IsPlayableNow(board, *c)) plays.push_back(c);
+    for (Card* c : plays) {
+        if (spent >= _budget) break;
+        // A root is cut, not played: the search's own model follows that, a plain removal would not.
+        if (ObstacleOf(c->Obstacle()) == ObstacleKind::Root) continue;
+        int i = IndexOf(table, c);
+        if (i < 0) continue;
+        SearchResult after = SearchTable(AfterPlay(table, i), {.MaxStates = _budget - spent});
+        spent += after.States;
+        if (after.Outcome == SearchOutcome::Cleared && after.MinStock <= r.MinStock) {
+            _last = Source::SearchTie;
+            return {c, false};
+        }
+    }
+    _last = Source::Search;
+    return {nullptr, true};
+}
+
+// A special card a click takes away (or sets off), as the search counts on.
+bool TakenByAClick(CardType kind) {
+    if (kind == CardType::Key || kind == CardType::Hammer) return true;
+    switch (SpecialCardRuleOf(kind).OnTable) {
+        case SpecialAction::Explode:
+        case SpecialAction::Rocket:
+        case SpecialAction::Tesla:
+        case SpecialAction::CollectCoin:
+        case SpecialAction::CollectCharacter:
+        case SpecialAction::CollectBooster:
+        case SpecialAction::CollectBoosterQuietly: return true;
+        default: return false;
+    }
+}
 
 bool IsPlayableNow(const CardBoard& board, const Card& card) {
     if (card.CardPosition() != CardPosition::Table || !card.Info) return false;
     if (std::find(board.Mesa.begin(), board.Mesa.end(), &card) == board.Mesa.end()) return false;
-    if (card.Info->CardType != CardType::Card || !card.Info->Flipped || card.HasCardOnTop) return false;
+    if (!card.Info->Flipped || card.HasCardOnTop || card.Leaving()) return false;
+    if (card.Info->CardType != CardType::Card) {
+        if (!TakenByAClick(card.Info->CardType) || !RulesOf(card.Obstacle()).Play || board.UsingKey || board.UsingHammer)
+            return false;
+        // A key or hammer with several free locks or rocks waits for the player to drag it to one:
+        // one press does not play it.
+        bool key = card.Info->CardType == CardType::Key, hammer = card.Info->CardType == CardType::Hammer;
+        if (!key && !hammer) return true;
+        int targets = 0;
+        for (const Card* c : board.Mesa)
+            if (c != &card && !c->HasCardOnTop && (key ? c->Info->IsLockedNeedKey() : c->HasRockObstacle())) ++targets;
+        return targets <= 1;
+    }
     if (card.Leaving() || card.RootBeingCut || !card.PodeCombinar()) return false;
     return board.DecideTablePlay(card) != CardBoard::TablePlay::Mistake;
 }
@@ -66,15 +168,19 @@ HintChoice RulesHintPicker::Pick(CardBoard& board) {
         }
     }
     if (best) return {best, false};
-    return StockOrNothing(board);
+    if (!board.Deck.empty()) return {nullptr, true};
+    // With the stock spent, a free key, hammer or card to collect still helps.
+    for (Card* c : board.Mesa)
+        if (c->Info->CardType != CardType::Card && IsPlayableNow(board, *c)) return {c, false};
+    return {};
 }
 
 void InstallHintPicker(std::unique_ptr<HintPicker> picker) { Installed() = std::move(picker); }
 
 HintPicker& CurrentHintPicker() {
-    static RulesHintPicker rules;
+    static SearchHintPicker search;
     if (HintPicker* p = Installed().get()) return *p;
-    return rules;
+    return search;
 }
 
 HintChoice PickHint(CardBoard& board) {

@@ -44,6 +44,14 @@ bool HelpKey() {
     return Input::GetKeyDown(Key::F1) || (Input::GetKeyDown(Key::Slash) && Shift()) ||
            Input::TextTyped().find('?') != std::string::npos;
 }
+// The hint's nudge swells the card's picture only: its trigger area swelling with it would touch
+// the cards around, and a card lower on the table would cover it until the nudge ends, so the
+// Enter that follows the hint would press a covered card.
+void PunchBody(Card& c) {
+    GameObject* body = c.Base.Get() ? c.Base.Get() : c.Object();
+    Tween::PunchScale(body, {0.12f, 0.12f, 0}, 0.4f, 4, 0.5f);
+}
+
 bool Control() { return Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl); }
 
 // The nearest candidate in a direction from `from`; rows count more than columns for left and
@@ -179,11 +187,54 @@ bool TableKeys::Move(FocusMove m) {
     return true;
 }
 
+namespace {
+bool IsTool(const Card& c) { return c.Info->CardType == CardType::Key || c.Info->CardType == CardType::Hammer; }
+
+bool ToolTakes(const Card& tool, const Card& c) {
+    return &c != &tool && (tool.Info->CardType == CardType::Key ? c.Info->IsLockedNeedKey() : c.HasRockObstacle());
+}
+
+// The free locks (for a key) or rocks (for a hammer) it could be taken to.
+std::vector<Card*> FreeTargets(const CardBoard& board, const Card& tool) {
+    std::vector<Card*> out;
+    for (Card* c : TableKeys::FreeCards(board))
+        if (ToolTakes(tool, *c)) out.push_back(c);
+    return out;
+}
+}  // namespace
+
+// A pointer drags the tool and lets go over its target; here the tool is pressed and the target
+// is where the pointer would be at the release, so the level uses it as it does a drag's.
+bool TableKeys::UseAimedTool(CardBoard& board, Card& target) {
+    Card* tool = _aiming.Get();
+    _aiming = {};
+    if (!tool || !ToolTakes(*tool, target) || !tool->CanClickCardNow()) return false;
+    tool->PointerDown();
+    if (!board.UsingKey && !board.UsingHammer) return true;  // it went by itself after all
+    board.FocusedCard = &target;
+    if (Level* level = Level::instance) level->CheckCanUseKeyOrHammer();
+    return true;
+}
+
 void TableKeys::Activate() {
     if (Card* c = _focus.Card.Get()) {
+        CardBoard* board = CardBoard::instance;
+        if (board && _aiming && UseAimedTool(*board, *c)) return;
+        _aiming = {};
+        if (board && IsTool(*c) && c->CanClickCardNow()) {
+            auto targets = FreeTargets(*board, *c);
+            if (targets.size() > 1) {
+                _aiming = c;
+                PunchBody(*c);
+                FocusCard(targets.front());
+                Say(c->Info->CardType == CardType::Key ? "keys_aimkey" : "keys_aimhammer", false);
+                return;
+            }
+        }
         c->PointerDown();
         return;
     }
+    _aiming = {};
     if (_focus.Stock) {
         TurnStock();
         return;
@@ -227,19 +278,22 @@ void TableKeys::ShowHint() {
     if (!board) return;
     HintChoice h = PickHint(*board);
     if (h.Card && FocusCard(h.Card)) {
-        Tween::PunchScale(h.Card->Object(), {0.12f, 0.12f, 0}, 0.4f, 4, 0.5f);
+        PunchBody(*h.Card);
         return;
     }
     if (h.Stock) {
         FocusStock();
-        if (Card* top = board->Deck.empty() ? nullptr : board->Deck.back())
-            Tween::PunchScale(top->Object(), {0.12f, 0.12f, 0}, 0.4f, 4, 0.5f);
+        if (Card* top = board->Deck.empty() ? nullptr : board->Deck.back()) PunchBody(*top);
         return;
     }
     Say("keys_nohint");
 }
 
 void TableKeys::Back() {
+    if (_aiming) {
+        _aiming = {};
+        return;
+    }
     if (LevelBoosters* bar = LevelBoosters::instance; bar && bar->ActiveBooster.Get()) {
         LevelBooster::CancelAllUsingPowerups();
         bar->Close();
@@ -257,7 +311,7 @@ void TableKeys::ToggleHelp() {
         Dialogs::ShowDialog(help, 0, ShowDialogEffect::Fade);
 }
 
-void TableKeys::Say(const std::string& term) {
+void TableKeys::Say(const std::string& term, bool refused) {
     if (TextLabel* m = Message.Get()) m->Text = Localization::Get(term);
     if (CanvasGroup* g = MessageGroup.Get()) {
         g->Object()->SetActive(true);
@@ -265,7 +319,7 @@ void TableKeys::Say(const std::string& term) {
         g->Alpha = 1;
         Tween::Fade(g->Object(), 0, 0.4f).SetDelay(1.8f).SetUpdate(true);
     }
-    Sound::Play("sfx_wrongcard");
+    if (refused) Sound::Play("sfx_wrongcard");
 }
 
 void TableKeys::Awake() {

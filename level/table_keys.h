@@ -5,7 +5,9 @@
 //
 //   arrows        left and right along the free cards of a row, up and down to the nearest free
 //                 card above or below; down from the lowest cards reaches the lower strip
-//   Enter, Space  press the focused card, stock or button as a click would
+//   Enter, Space  press the focused card, stock or button as a click would; on a key or hammer
+//                 with several free locks or rocks, take it up: the arrows choose one of them and
+//                 Enter uses it there (Escape puts it down)
 //   Tab, S        turn the stock
 //   U, Ctrl+Z     spend an undo booster (told when there is none)
 //   H             the hint: the focus goes to the card the hint picks (or the stock)
@@ -55,6 +57,8 @@ public:
     Handle<lh::Button> HintButton;  // shown in the relaxed mode
 
     const TableFocus& Focus() const { return _focus; }
+    // The key or hammer taken up by Enter, waiting for its lock or rock.
+    Card* Aiming() const { return _aiming.Get(); }
     // Focus on this card when it is free, else nothing changes; returns whether it took it.
     bool FocusCard(Card* card);
     void FocusStock();
@@ -68,7 +72,8 @@ public:
     void ShowHint();
     void Back();
     void ToggleHelp();
-    void Say(const std::string& term);
+    // A short line above the stock; with the refusal sound unless told otherwise.
+    void Say(const std::string& term, bool refused = true);
 
     // The free table cards the focus may rest on, in the table's order.
     static std::vector<Card*> FreeCards(const CardBoard& board);
@@ -86,7 +91,9 @@ private:
     void DialogKeysOfFrame(Dialog& top);
     void KeepFocusValid(CardBoard& board);
     void PlaceRings();
+    bool UseAimedTool(CardBoard& board, Card& target);
     TableFocus _focus;
+    Handle<lh::Card> _aiming;
     Vec3 _lastCardPosition;
     bool _dialogLastFrame = false;
 };

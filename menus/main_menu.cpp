@@ -46,9 +46,10 @@ void MainMenu::Start() {
     bool editor = m && m->Config.LevelEditor && SceneFlow::Has(SceneNames::Editor);
     if (Button* b = btLevelEditor.Get()) b->Object()->SetActive(editor);
     if (Button* b = btCredits.Get()) b->Object()->SetActive(SceneFlow::Has(SceneNames::Credits));
+    if (Button* b = btStatistics.Get()) b->Object()->SetActive(SceneFlow::Has(SceneNames::Statistics));
     // The second row closes up around the buttons this build shows.
     std::vector<RectTransform*> row;
-    for (Button* b : {btCredits.Get(), btLevelEditor.Get(), btQuit.Get()})
+    for (Button* b : {btCredits.Get(), btStatistics.Get(), btLevelEditor.Get(), btQuit.Get()})
         if (b && b->Object()->ActiveSelf()) row.push_back(b->Object()->GetComponent<RectTransform>());
     for (size_t i = 0; i < row.size(); ++i) {
         Vec2 at = row[i]->AnchoredPosition();
@@ -98,6 +99,11 @@ void MainMenu::LevelEditor() {
 void MainMenu::Credits() {
     if (Main* m = Main::main()) m->Save();
     SceneFlow::Go(SceneNames::Credits);
+}
+
+void MainMenu::Statistics() {
+    if (Main* m = Main::main()) m->Save();
+    SceneFlow::Go(SceneNames::Statistics);
 }
 
 void MainMenu::ChangePlayer() { Dialogs::ShowDialog(formPlayers.Get(), 0, ShowDialogEffect::Fade); }
@@ -181,13 +187,15 @@ void BuildMainMenu(World& w) {
         {"btPlayers", "players", {-340, -250}, "button_turquoise", &MainMenu::ChangePlayer},
         {"btOptions", "options", {0, -250}, "button_turquoise", &MainMenu::Options},
         {"btExtras", "extras", {340, -250}, "button_turquoise", &MainMenu::Extras},
-        {"btCredits", "credits", {-340, -380}, "button_violet", &MainMenu::Credits},
-        {"btLevelEditor", "leveleditor", {0, -380}, "button_violet", &MainMenu::LevelEditor},
-        {"btQuit", "quitgame", {340, -380}, "button_rose", &MainMenu::Quit},
+        {"btCredits", "credits", {-510, -380}, "button_violet", &MainMenu::Credits},
+        {"btStatistics", "statistics", {-170, -380}, "button_violet", &MainMenu::Statistics},
+        {"btLevelEditor", "leveleditor", {170, -380}, "button_violet", &MainMenu::LevelEditor},
+        {"btQuit", "quitgame", {510, -380}, "button_rose", &MainMenu::Quit},
     };
     for (const auto& b : buttons) {
         Button* made = MenuButton(menuObject, b.name, b.term, b.at, {300, 100}, b.sprite, menu, b.action);
         if (std::string_view(b.name) == "btCredits") menu->btCredits = made;
+        if (std::string_view(b.name) == "btStatistics") menu->btStatistics = made;
         if (std::string_view(b.name) == "btLevelEditor") menu->btLevelEditor = made;
         if (std::string_view(b.name) == "btQuit") menu->btQuit = made;
     }

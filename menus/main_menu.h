@@ -18,6 +18,7 @@ public:
     Handle<Button> btPlay;
     Handle<Button> btLevelEditor;
     Handle<Button> btCredits;
+    Handle<Button> btStatistics;
     Handle<Button> btQuit;
     Handle<CanvasGroup> MenuGroup;
 
@@ -30,6 +31,7 @@ public:
     void Play();
     void LevelEditor();
     void Credits();
+    void Statistics();
     void ChangePlayer();
     void Options();
     void Extras();

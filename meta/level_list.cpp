@@ -1,6 +1,7 @@
 #include "meta/level_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/dialog_kit.h"
 #include "app/play_profile.h"
@@ -8,7 +9,9 @@
 #include "app/scene_flow.h"
 #include "app/scene_names.h"
 #include "engine/scene/sequence.h"
+#include "engine/base/localization.h"
 #include "engine/scene/tween.h"
+#include "level/statistics_scene.h"
 
 namespace lh {
 
@@ -17,7 +20,7 @@ formLevels* formLevels::instance = nullptr;
 namespace {
 constexpr int kColumns = 5;
 constexpr Vec2 kButtonSize{170, 170};
-constexpr float kRowHeight = 210;
+constexpr float kRowHeight = 260;  // the button and its statistics line under it
 constexpr float kColumnWidth = 220;
 constexpr float kTopPad = 30;
 constexpr Vec2 kViewSize{1160, 640};
@@ -57,8 +60,24 @@ void LevelButton::UpdateButtonStatus() {
         if (marks[i]) marks[i]->Sprite = stars > i ? "skull_star.enable" : "skull_star.disable";
     for (int i = 0; i < 3; ++i)
         if (marks[i]) marks[i]->Object()->SetActive(!Locked);
+    if (TextLabel* line = labelStats.Get()) {
+        // Every frame while the list is open: the line is written only when its numbers change.
+        LevelStatistics s = Locked ? LevelStatistics{} : CurrentLevelStatistics(Level);
+        std::array<int, 3> shown{s.Attempts, s.Wins, s.BestScore};
+        if (shown != StatsShown) {
+            StatsShown = shown;
+            line->Text = LevelStatisticsLine(s);
+        }
+    }
     if (Level == p->SaveData.ActiveLevel)
         if (formLevels* list = formLevels::instance) list->ActiveLevelButton = this;
+}
+
+std::string LevelStatisticsLine(const LevelStatistics& s) {
+    if (s.Attempts <= 0) return {};
+    std::string line = Localization::Format("levels_won", s.Wins, s.Attempts);
+    if (s.BestScore > 0) line += "\n" + Localization::Format("levels_best", s.BestScore);
+    return line;
 }
 
 void LevelButton::PlayLevel() {
@@ -91,7 +110,10 @@ void formLevels::OnEnable() {
     if (p && content) content->SetAnchoredPosition({content->AnchoredPosition().x, p->SaveData.LevelScrollY});
     if (content)
         for (GameObject* child : content->Object()->Children())
-            if (auto* b = child->GetComponent<LevelButton>()) b->UpdateButtonStatus();
+            if (auto* b = child->GetComponent<LevelButton>()) {
+                b->StatsShown = {-1, -1, -1};  // written afresh, in the language of now
+                b->UpdateButtonStatus();
+            }
     StartSequence(Focus(Handle<formLevels>(this)));
 }
 
@@ -136,6 +158,10 @@ formLevels* BuildLevelList(GameObject* canvas, int levels) {
             star->RaycastTarget = false;
             *stars[s] = star;
         }
+        // Dark on the list's light ground, two short lines under the button.
+        b->labelStats = Ui::CreateText(base->Object(), "labelStats", "", {0, -118}, {kColumnWidth - 20, 60},
+                                       LabelStyle{.FontSize = 24, .Color = {0.24f, 0.12f, 0.36f, 1}, .ShrinkTo = 14});
+        b->labelStats->RaycastTarget = false;
         Image* lock = Ui::CreateImage(base->Object(), "PadLock", {0, -40}, {70, 70}, "padlock");
         lock->RaycastTarget = false;
         b->PadLock = lock;

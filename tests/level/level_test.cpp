@@ -22,6 +22,7 @@
 #include "level/board_tasks.h"
 #include "level/coin_bonus.h"
 #include "level/level_end_dialogs.h"
+#include "level/table_keys.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -768,6 +769,49 @@ TEST_F(LevelTest, TheBotTakesAKeyAndAHammerToOneOfSeveralTargetsAndStopsWhenNone
         if (!c->Obstacle().empty() || c->Info->CardType != CardType::Card)
             left.push_back(std::string(CardTypeName(c->Info->CardType)) + ":" + c->Obstacle());
     EXPECT_EQ(left, (std::vector<std::string>{"Card:lock", "Card:rock_2"}));
+}
+
+// By keys, a hammer with two free rocks is taken up by Enter, the arrows choose the rock and Enter
+// breaks it there; Escape puts a taken-up hammer down again without opening the menu.
+TEST_F(LevelTest, ByKeysAHammerWithTwoRocksIsTakenToTheOneTheArrowsChoose) {
+    CardBoard& board = PlayLayout({{4, -1, 500, 0, 0, ""}, {0, 8, 0, 0, 0, "rock_1"}, {0, 9, -300, 0, 0, "rock_1"}});
+    ASSERT_EQ(board.Mesa.size(), 3u);
+    // The hammer's hint bubble, closed by a key as a player would once it takes one.
+    for (int i = 0; i < 3 && IsOpen(Level::instance->dialogHelp.Get()); ++i) {
+        world->Advance(2.1f);
+        Key(Key::Return);
+        world->Advance(0.7f);
+    }
+    ASSERT_TRUE(Dialogs::Modals().empty());
+    TableKeys* keys = TableKeys::instance;
+    ASSERT_NE(keys, nullptr);
+    Card* hammer = board.Mesa[0];
+    ASSERT_EQ(hammer->Info->CardType, CardType::Hammer);
+
+    ASSERT_TRUE(keys->FocusCard(hammer));
+    Key(Key::Return);
+    EXPECT_EQ(keys->Aiming(), hammer);
+    Key(Key::Escape);
+    EXPECT_EQ(keys->Aiming(), nullptr);
+    EXPECT_TRUE(Dialogs::Modals().empty()) << "Escape put the hammer down and opened no menu";
+
+    ASSERT_TRUE(keys->FocusCard(hammer));
+    Key(Key::Return);
+    ASSERT_EQ(keys->Aiming(), hammer);
+    Card* first = keys->Focus().Card.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->HasRockObstacle()) << "the focus goes to a rock";
+    // The other rock, by the arrow towards it.
+    Key(first->Object()->Position().x > -150 ? Key::LeftArrow : Key::RightArrow);
+    Card* chosen = keys->Focus().Card.Get();
+    ASSERT_NE(chosen, first);
+    ASSERT_TRUE(chosen->HasRockObstacle());
+    Key(Key::Return);
+    world->Advance(3.0f);
+    EXPECT_EQ(chosen->Obstacle(), "") << "the chosen rock is broken";
+    EXPECT_EQ(first->Obstacle(), "rock_1") << "the other is not";
+    EXPECT_EQ(std::count(board.Mesa.begin(), board.Mesa.end(), hammer), 0) << "the hammer is spent";
+    EXPECT_EQ(board.Stats.Mistakes, 0);
 }
 
 // The completed dialog's continue leads to the story map; its Play opens the next level.

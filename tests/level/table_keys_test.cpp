@@ -112,5 +112,26 @@ TEST_F(TableKeysTest, TheHintKeyFocusesThePlayableCardAndTheUndoKeySaysWhenThere
     EXPECT_EQ(keys->Message->Text, Localization::Get("keys_noundo"));
 }
 
+// The hint's nudge swells the card's picture, never its trigger area: a card lying just below the
+// hinted one (and so on top of it, were they to touch) does not cover it, and Enter straight after
+// the hint plays it.
+TEST_F(TableKeysTest, EnterRightAfterTheHintPlaysTheHintedCard) {
+    board->RemoveAllCards(true);
+    Card* seven = Table(7, {0, 0, 0});
+    Table(12, {0, -174, -1});  // 6 units below the seven's lower edge
+    Stock(12);
+    FaceUp(6);
+    Step(0.1f);
+    Settle();
+    Key(Key::H);
+    ASSERT_EQ(keys->Focus().Card.Get(), seven);
+    Step(0.1f);  // the nudge at its widest
+    EXPECT_FALSE(seven->HasCardOnTop);
+    Key(Key::Return);
+    Step(0.1f);
+    EXPECT_EQ(board->CartaDeckVirado(), seven);
+    EXPECT_EQ(board->Stats.Mistakes, 0);
+}
+
 }  // namespace
 }  // namespace lh

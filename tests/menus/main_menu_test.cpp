@@ -207,6 +207,24 @@ TEST_F(MainMenuTest, PlayHasTheFocusAndEnterPlaysThroughTheLoadingScreen) {
     EXPECT_TRUE(Files::Exists(SaveFile::Path())) << "Play saves";
 }
 
+// The statistics button sits in the second row, reached by the keys, and opens its screen through
+// the loading screen.
+TEST_F(MainMenuTest, TheStatisticsButtonIsReachedByKeysAndOpensItsScreen) {
+    AddPlayers({"Anna"});
+    OpenMenu();
+    ASSERT_TRUE(MainMenu::instance->btStatistics->Object()->ActiveInHierarchy());
+    for (int i = 0; i < 8 && Selectable::Focused() != MainMenu::instance->btStatistics.Get(); ++i) Key(Key::DownArrow);
+    for (int i = 0; i < 8 && Selectable::Focused() != MainMenu::instance->btStatistics.Get(); ++i) Key(Key::RightArrow);
+    ASSERT_EQ(Selectable::Focused(), MainMenu::instance->btStatistics.Get());
+    Key(Key::Return);
+    EXPECT_TRUE(LoadingScreen::LoadingNow);
+    world->Advance(1.5f);
+    EXPECT_EQ(world->ActiveSceneName(), "statistics");
+    Key(Key::Escape);
+    world->Advance(1.5f);
+    EXPECT_EQ(world->ActiveSceneName(), "mainmenu") << "the back key returns to the menu";
+}
+
 TEST_F(MainMenuTest, PlayWithoutAPlayerOpensTheCreateDialogAndTheKeysStayInsideIt) {
     OpenMenu();
     Dialogs::CloseModals();

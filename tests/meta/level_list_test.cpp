@@ -52,6 +52,33 @@ TEST_F(LevelListTest, LocksAndStarsFollowTheProfile) {
     EXPECT_GE(Profile().SaveData.Progress.size(), 100u) << "every listed level gets its entry";
 }
 
+// Under each open button its statistics: wins of attempts and the best score; nothing before a
+// first attempt or on a locked level; and the line follows the save while the list is open.
+TEST_F(LevelListTest, EachOpenLevelShowsItsWinsOfAttemptsAndBestScore) {
+    auto set = [&](int level, int attempts, int wins, int best) {
+        LevelStatistics& s = Profile().SaveData.LevelStatisticsOf(level);
+        s.Attempts = attempts;
+        s.Wins = wins;
+        s.BestScore = best;
+    };
+    set(1, 3, 1, 2500);
+    set(2, 2, 0, 0);
+    set(7, 1, 0, 300);  // played once on another profile's progress; locked here
+    OpenMap(5);
+    OpenList();
+    const struct {
+        int Level;
+        const char* Line;
+    } cases[] = {{1, "1/3 won\nbest 2500"}, {2, "0/2 won"}, {3, ""}, {7, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Level);
+        EXPECT_EQ(Button(c.Level).labelStats->Text, c.Line);
+    }
+    set(2, 3, 1, 1800);
+    world->Advance(0.1f);
+    EXPECT_EQ(Button(2).labelStats->Text, "1/3 won\nbest 1800");
+}
+
 TEST_F(LevelListTest, ALockedButtonDoesNothingAndAnOpenOneStartsItsLevel) {
     OpenMap(3);
     OpenList();

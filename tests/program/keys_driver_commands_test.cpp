@@ -26,11 +26,14 @@ struct KeysDriverTest : test::GameFixture {
     }
 };
 
-// Level 1 from its first card to its completed dialog with nothing but keys: the hint picks, Enter
-// plays it (or turns the stock), and the tutorial's bubbles are closed by a key.
+// A level from its first card to its completed dialog with nothing but keys: the hint picks, Enter
+// plays it (or turns the stock), and the tutorial's bubbles are closed by a key. Level 1's stock
+// never runs dry (and turns in another order than it lies); level 3's is the level's own.
 TEST_F(KeysDriverTest, ALevelPlayedToItsEndByKeysOnly) {
+  for (int level : {1, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
     Send(R"({"cmd":"seed","value":3})");
-    Send(R"({"cmd":"set-level","level":1})");
+    Send(R"({"cmd":"set-level","level":)" + std::to_string(level) + "}");
     Send(R"({"cmd":"load","scene":"level"})");
     Send(R"({"cmd":"advance","seconds":4})");
     json focus = Send(R"({"cmd":"focus"})");
@@ -51,7 +54,7 @@ TEST_F(KeysDriverTest, ALevelPlayedToItsEndByKeysOnly) {
     ASSERT_TRUE(completed) << "after " << presses << " rounds of keys";
     json board = Send(R"({"cmd":"board"})");
     EXPECT_TRUE(board["Mesa"].empty());
-    json stats = Send(R"({"cmd":"stats-level","level":1})")["stats"];
+    json stats = Send(R"({"cmd":"stats-level","level":)" + std::to_string(level) + "}")["stats"];
     EXPECT_EQ(stats["attempts"], 1);
     EXPECT_EQ(stats["wins"], 1);
     // In a dialog the focus is its button, moved by the arrows.
@@ -60,6 +63,7 @@ TEST_F(KeysDriverTest, ALevelPlayedToItsEndByKeysOnly) {
     focus = Send(R"({"cmd":"focus"})")["focus"];
     ASSERT_TRUE(focus.is_object()) << focus.dump();
     EXPECT_NE(focus["path"].get<std::string>().find("dialogLevelCompleted"), std::string::npos);
+  }
 }
 
 TEST_F(KeysDriverTest, TheFocusOfABoosterButtonIsItsPath) {
