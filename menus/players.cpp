@@ -176,7 +176,8 @@ Dialog* BuildDelete(GameObject* canvas, MainMenu_Players* players) {
 }
 
 Dialog* BuildPlayers(GameObject* canvas) {
-    DialogFrame f = BuildDialogFrame(canvas, "formPlayers", "players", {900, 900});
+    // Wide enough that the row of three buttons stays inside the frame.
+    DialogFrame f = BuildDialogFrame(canvas, "formPlayers", "players", {1040, 900});
     auto* players = f.dialog->Object()->AddComponent<MainMenu_Players>();
     auto* group = f.panel->AddComponent<lh::ToggleGroup>();
     players->ToggleGroup = group;
@@ -199,11 +200,11 @@ Dialog* BuildPlayers(GameObject* canvas) {
         });
         players->PlayersList.push_back(slot);
     }
-    players->btNew = AddDialogButton(f.panel, "btNew", "new", {-300, -330}, "button_turquoise",
+    players->btNew = AddDialogButton(f.panel, "btNew", "new", {-330, -330}, "button_turquoise",
                                      Bind(players, &MainMenu_Players::New));
     players->btDelete = AddDialogButton(f.panel, "btDelete", "delete", {0, -330}, "button_rose",
                                         Bind(players, &MainMenu_Players::Delete));
-    Button* ok = AddDialogButton(f.panel, "btOk", "ok", {300, -330}, "button_green", Bind(players, &MainMenu_Players::Ok));
+    Button* ok = AddDialogButton(f.panel, "btOk", "ok", {330, -330}, "button_green", Bind(players, &MainMenu_Players::Ok));
     f.dialog->OkButton = ok;
     f.dialog->FocusOnShow = players->PlayersList.front().Get();
     players->dialogDeletePlayer = BuildDelete(canvas, players);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
@@ -48,13 +49,35 @@ TEST_F(LevelAnalyzerTest, FixtureLevelsGiveTheirKnownAnswers) {
     EXPECT_LE(j["winRate"].get<double>(), 1.0);
 }
 
-TEST_F(LevelAnalyzerTest, LevelTenIsSearchedWithinTheBudget) {
-    std::vector<RoundAnalysis> rounds = SearchRounds(*world, 10, {});
-    ASSERT_GE(rounds.size(), 1u);
-    for (const RoundAnalysis& r : rounds) {
+TEST_F(LevelAnalyzerTest, LevelTenIsSearchedWithinTheBudgetAndTheBotsWinRateIsMeasured) {
+    AnalyzerSettings s;
+    s.Deals = 3;
+    LevelAnalysis a = AnalyzeLevel(*world, 10, s);
+    ASSERT_TRUE(a.Found);
+    ASSERT_GE(a.Rounds.size(), 1u);
+    for (const RoundAnalysis& r : a.Rounds) {
         EXPECT_FALSE(r.BudgetSpent) << r.SubLevel;
         EXPECT_TRUE(r.Clearable.has_value()) << r.SubLevel;
     }
+
+    EXPECT_EQ(a.Deals, 3) << "every deal is played to its end";
+    EXPECT_EQ(a.Stars[0] + a.Stars[1] + a.Stars[2] + a.Stars[3], 3);
+    EXPECT_GE(a.WinRate, 0.0);
+    EXPECT_LE(a.WinRate, 1.0);
+    const double wins = a.WinRate * a.Deals;
+    EXPECT_NEAR(wins, std::round(wins), 1e-9) << "a share of whole deals";
+    EXPECT_GE(wins + 1e-9, a.Stars[1] + a.Stars[2] + a.Stars[3]) << "a starred deal is a won one";
+    // A hand-made early level the bot can win: thresholds come from its winning scores.
+    ASSERT_GT(a.WinRate, 0.0);
+    ASSERT_TRUE(a.ProposedThresholds);
+    const auto& t = *a.ProposedThresholds;
+    EXPECT_LE(t[0], t[1]);
+    EXPECT_LE(t[1], t[2]);
+    nlohmann::json j = nlohmann::json::parse(AnalysisJson(a));
+    EXPECT_EQ(j["level"], 10);
+    EXPECT_DOUBLE_EQ(j["winRate"].get<double>(), a.WinRate);
+    EXPECT_EQ(j["deals"], 3);
+    EXPECT_EQ(j["proposedThresholds"].size(), 3u);
 }
 
 TEST_F(LevelAnalyzerTest, ProposedThresholdsGiveThreeStarsToTheBestQuarterOfWins) {

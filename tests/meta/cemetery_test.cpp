@@ -12,6 +12,7 @@
 #include "engine/base/record_json.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
+#include "engine/scene/input.h"
 #include "meta/card_collection.h"
 #include "meta/store_items.h"
 #include "support/map_fixture.h"
@@ -174,6 +175,14 @@ TEST_F(CemeteryTest, AfterTheLastLevelTheEndingPlaysOnceThenTheCredits) {
     EXPECT_TRUE(Profile().SaveData.Ending);
     world->Advance(1.5f);
     EXPECT_EQ(world->ActiveSceneName(), "credits");
+    // The map asks for no return: a click ends the credits on the main menu.
+    EXPECT_EQ(SceneFlow::NeedBackTo(), "");
+    world->Advance(0.5f);
+    Input::QueuePointerButton(0, true);
+    world->Frame(1.0f / 60);
+    Input::QueuePointerButton(0, false);
+    world->Advance(1.5f);
+    EXPECT_EQ(world->ActiveSceneName(), "mainmenu");
 }
 
 TEST_F(CemeteryTest, AnotherDialogInTheFrameOfTheEndingPutsItOffUntilTheNextCompletion) {

@@ -1,6 +1,6 @@
 // The story map through the whole program's driver, from a new profile: the map, level 1 by the
 // bot, back to the map, the story, a decoration bought with the gold won, level 2 from the level
-// list; then a restart that finds all of it again.
+// list; then a restart that finds all of it again. And the way in from the main menu.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -108,6 +108,62 @@ TEST(MapDriverCommandsTest, ANewProfileGoesFromTheMapThroughTwoLevelsAndARestart
     bool completed = false;
     for (const json& p : profile["Progress"]) completed |= p["level"] == 1 && p["Completed"] == true;
     EXPECT_TRUE(completed);
+}
+
+// The way a new player comes in: the splash, the terms notice, the first name, the menu's Play, the
+// map's story, the map's Play; every change of screen through the loading screen.
+TEST(MapDriverCommandsTest, ANewPlayerGoesFromTheMainMenuThroughTheMapToLevelOneAndBack) {
+    test::TempDir data;
+    const std::string Scene = R"({"cmd":"scene"})";
+    std::vector<std::string> lines = {R"({"cmd":"seed","value":11})", R"({"cmd":"load","scene":"splash"})",
+                                      R"({"cmd":"advance","seconds":6})",
+                                      R"({"cmd":"press","path":"Canvas/formTermsPrivacy/Panel/btClose"})",
+                                      R"({"cmd":"advance","seconds":6})", R"({"cmd":"text","text":"Anna"})",
+                                      R"({"cmd":"key","key":"Return"})", R"({"cmd":"advance","seconds":2})", Scene,
+                                      R"({"cmd":"key","key":"Return"})",  // Play has the keys
+                                      R"({"cmd":"advance","seconds":6})", Scene, Map};
+    ThroughDialog(lines, 3);
+    CloseGuide(lines);
+    lines.insert(lines.end(), {R"({"cmd":"press","path":"Canvas/btPlay"})", Scene, R"({"cmd":"advance","seconds":6})",
+                               Scene, R"({"cmd":"board"})", R"({"cmd":"autoplay"})",
+                               R"({"cmd":"advance","seconds":2})",
+                               R"({"cmd":"press","path":"Canvas/dialogLevelCompleted/Panel/btContinue"})",
+                               R"({"cmd":"advance","seconds":6})", Scene, Map, R"({"cmd":"save"})"});
+    std::vector<json> a = RunProgram(data, lines);
+    ASSERT_EQ(a.size(), lines.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i]["ok"]) << lines[i] << " " << a[i];
+
+    std::vector<json> scenes;
+    for (const json& x : a)
+        if (x.value("cmd", "") == "scene") scenes.push_back(x);
+    ASSERT_EQ(scenes.size(), 5u);
+    EXPECT_EQ(scenes[0]["scene"], "mainmenu");
+    EXPECT_EQ(scenes[1]["scene"], "cemetery") << "the menu's Play opens the story map";
+    EXPECT_TRUE(scenes[2]["loading"].get<bool>()) << "the map's Play starts a change of screen";
+    EXPECT_EQ(scenes[3]["scene"], "level");
+    EXPECT_EQ(scenes[4]["scene"], "cemetery") << "back to the map after the level";
+    EXPECT_EQ(scenes[4]["history"], json({"splash", "preloading", "mainmenu", "loading", "cemetery", "loading",
+                                          "level", "loading", "cemetery"}));
+    std::vector<json> maps = MapAnswers(a);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[0]["dialog"], "dialog1") << "the story starts for the new player";
+    EXPECT_EQ(maps[0]["unlockedLevel"], 1);
+    EXPECT_EQ(maps[1]["unlockedLevel"], 2);
+    const json* board = nullptr;
+    const json* played = nullptr;
+    for (const json& x : a) {
+        if (x.value("cmd", "") == "board") board = &x;
+        if (x.value("cmd", "") == "autoplay") played = &x;
+    }
+    ASSERT_TRUE(board && played);
+    EXPECT_EQ((*board)["level"], 1);
+    EXPECT_EQ((*board)["subLevel"], "");
+    EXPECT_FALSE((*board)["Mesa"].empty());
+    EXPECT_EQ((*played)["result"], "completed");
+    const json& profile = a.back()["save"]["playerList"][0]["SaveData"];
+    EXPECT_EQ(profile["Name"], "Anna") << "the level was played on the profile made in the menu";
+    EXPECT_EQ(profile["UnlockedLevel"], 2);
+    EXPECT_EQ(a.back()["save"]["playerList"].size(), 1u);
 }
 
 TEST(MapDriverCommandsTest, MapAndBuyNeedTheMapAndANamedDecoration) {

@@ -1,11 +1,16 @@
-// The gameplay logs end to end: the game and the log server as the separate programs they are.
+// The gameplay logs end to end: the game and the log server as the separate programs they are, and
+// the editor's log viewer reading back what the game sent.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "app/loading_screen.h"
+#include "app/main_controller.h"
+#include "core/card_board.h"
+#include "editor/level_editor.h"
+#include "engine/base/log.h"
+#include "engine/base/os.h"
+#include "engine/base/settings.h"
+#include "engine/net/http.h"
+#include "services/form_logs.h"
+#include "services/my_sql_log.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace lh {
@@ -133,6 +149,101 @@ TEST(LogUploadEndToEnd, ThreeLevelsReachTheServerAndAReportMadeWhileItIsDownArri
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3]["level"], 4);
     EXPECT_FALSE(std::filesystem::exists(data / "pending-logs.json"));
+}
+
+// The game on a data folder whose reports went up through the real upload path, started again with
+// the editor on: the editor's Logs button opens the viewer on the level being edited.
+struct LogViewerEndToEnd : test::GameFixture {
+    FakeOs os;
+    void SetUp() override {
+        GameFixture::SetUp();
+        Debug::SetEchoToStderr(false);
+        SetOs(&os);
+    }
+    void TearDown() override {
+        Main::EditorRequested = false;
+        CardBoard::TestingFromEditor = false;
+        SetOs(nullptr);
+        GameFixture::TearDown();
+    }
+    // Frames of 1/60 s with HTTP polled until `done` holds; false after 10 s of real time.
+    bool PumpUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Http::Poll();
+            world->Frame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+};
+
+TEST_F(LogViewerEndToEnd, TheEditorsViewerShowsTheReportsOfThreeLevelsPlayedAndUploaded) {
+    ServerProcess server(data / "server.sqlite");
+    ASSERT_GT(server.Port(), 0);
+    auto answers = RunGame(data, PlayLevels({1, 2, 3}), server.Url());
+    ASSERT_EQ(Completed(answers), 3);
+    ASSERT_EQ(answers.back()["pending"], 0);
+    const json rows = server.SelectAll();
+    ASSERT_EQ(rows.size(), 3u) << rows.dump();
+
+    // A later start on that data folder: the server address was kept, the editor is on, and the
+    // designer last worked on level 3.
+    Settings::Load();
+    Main::EditorRequested = true;
+    Start();
+    StartGameServices(*main, {});
+    world->Frame(0);
+    ASSERT_EQ(MySqlLog::Server(), server.Url());
+    Player* player = main->Player();
+    ASSERT_TRUE(player);
+    ASSERT_EQ(player->SaveData.Name, rows[0]["username"]) << "the profile that played";
+    player->SaveData.ActiveLevelFileName = 3;
+    ASSERT_TRUE(world->LoadSceneNow("mainmenu"));
+    world->Advance(4);  // the menu takes the pointer after its fade
+    ASSERT_TRUE(world->Press("Canvas/Menu/btLevelEditor"));
+    ASSERT_TRUE(PumpUntil([] {
+        return LevelEditor::instance && !LoadingScreen::LoadingNow && CardBoard::instance &&
+               CardBoard::instance->Level == 3;
+    })) << "the menu's editor button opens the editor on the level last edited";
+    world->Advance(1);
+
+    ASSERT_TRUE(world->Press("Canvas/RightBar/btLogs"));
+    GameObject* viewer = world->Find("Canvas/formLogs");
+    ASSERT_TRUE(viewer && viewer->ActiveInHierarchy()) << "the Logs button opens the viewer";
+    formLogs* logs = viewer->GetComponent<formLogs>();
+    ASSERT_TRUE(logs);
+    auto shown = [&] { return !logs->Loading() && logs->LogValues->Object()->ActiveSelf(); };
+    ASSERT_TRUE(PumpUntil(shown));
+    ASSERT_EQ(logs->GameLogs.GameLogsList.size(), 1u) << logs->labelLogs->Text;
+    const GameLog third = logs->GameLogs.GameLogsList[0];  // a copy: the next read replaces the list
+    EXPECT_EQ(third.level, 3);
+    EXPECT_EQ(third.time, rows[2]["time"]);
+    EXPECT_EQ(third.stars, rows[2]["stars"]);
+    EXPECT_NE(logs->labelLogs->Text.find(third.username), std::string::npos) << logs->labelLogs->Text;
+
+    // Closed, the editor a level back, opened again: the level before's report.
+    world->Advance(1);  // a dialog just opened holds the pointer off for a moment
+    ASSERT_TRUE(world->Press("Canvas/formLogs/Panel/btClose"));
+    world->Advance(1);
+    ASSERT_TRUE(world->Press("Canvas/RightBar/btPrior"));
+    world->Advance(0.5f);
+    ASSERT_EQ(CardBoard::instance->Level, 2);
+    ASSERT_TRUE(world->Press("Canvas/RightBar/btLogs"));
+    ASSERT_TRUE(PumpUntil([&] { return logs->Level == 2 && shown(); }));
+    ASSERT_EQ(logs->GameLogs.GameLogsList.size(), 1u);
+    EXPECT_EQ(logs->GameLogs.GameLogsList[0].level, 2);
+    EXPECT_EQ(logs->GameLogs.GameLogsList[0].time, rows[1]["time"]);
+
+    // Every level's reports, copied as one table.
+    world->Advance(1);
+    ASSERT_TRUE(world->Press("Canvas/formLogs/Panel/btCopyAll"));
+    ASSERT_TRUE(PumpUntil([&] { return !logs->Loading() && os.Clipboard.find("\tLevel\t") != std::string::npos; }));
+    EXPECT_EQ(std::count(os.Clipboard.begin(), os.Clipboard.end(), '\n'), 4) << os.Clipboard;
+    for (int level = 1; level <= 3; ++level)
+        EXPECT_NE(os.Clipboard.find("\t" + third.username + "\t" + std::to_string(level) + "\t"), std::string::npos)
+            << level << ": " << os.Clipboard;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/log_server_fixture.h"
+#include "support/postgres_cluster.h"
 
 namespace lhs {
 namespace {
@@ -25,8 +26,30 @@ Answer Post(int port, const std::string& body, const std::string& type = "applic
     return res ? Answer{res->status, res->body} : Answer{};
 }
 
-TEST(LogServer, SavesSelectsAndSelectsAll) {
-    lh::test::RunningLogServer server;
+enum class Backend { Sqlite, Postgres };
+
+// The HTTP side over each store: the PostgreSQL one on a throwaway cluster, skipped where none starts.
+class LogServerTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::Postgres) {
+            cluster = std::make_unique<lh::test::PostgresCluster>();
+            if (!cluster->Ok()) GTEST_SKIP() << "PostgreSQL test skipped: " << cluster->Why();
+        }
+    }
+    std::unique_ptr<lh::test::RunningLogServer> Start(ServerSettings settings = {}) {
+        if (!cluster) return std::make_unique<lh::test::RunningLogServer>(settings);
+        std::string error;
+        auto store = OpenPostgresStore(cluster->Connection(), 2, error);
+        EXPECT_TRUE(store) << error;
+        return std::make_unique<lh::test::RunningLogServer>(std::move(store), settings);
+    }
+    std::unique_ptr<lh::test::PostgresCluster> cluster;
+};
+
+TEST_P(LogServerTest, SavesSelectsAndSelectsAll) {
+    auto running = Start();
+    lh::test::RunningLogServer& server = *running;
     ASSERT_TRUE(server.Ok());
     Answer saved = Post(server.Port(), Report3);
     EXPECT_EQ(saved.status, 200);
@@ -39,8 +62,9 @@ TEST(LogServer, SavesSelectsAndSelectsAll) {
     EXPECT_NE(Post(server.Port(), "operation=selectall&game=4").body.find("\"level\":3"), std::string::npos);
 }
 
-TEST(LogServer, MalformedRequestsGetAnErrorAndChangeNothing) {
-    lh::test::RunningLogServer server;
+TEST_P(LogServerTest, MalformedRequestsGetAnErrorAndChangeNothing) {
+    auto running = Start();
+    lh::test::RunningLogServer& server = *running;
     ASSERT_TRUE(server.Ok());
     const struct {
         const char* body;
@@ -67,13 +91,19 @@ TEST(LogServer, MalformedRequestsGetAnErrorAndChangeNothing) {
     EXPECT_EQ(get->status, 405);
 }
 
-TEST(LogServer, ARequestAboveTheSizeCapIsRefused) {
-    lh::test::RunningLogServer server({.MaxRequestBytes = 1024});
+TEST_P(LogServerTest, ARequestAboveTheSizeCapIsRefused) {
+    ServerSettings capped;
+    capped.MaxRequestBytes = 1024;
+    auto running = Start(capped);
+    lh::test::RunningLogServer& server = *running;
     ASSERT_TRUE(server.Ok());
     Answer big = Post(server.Port(), std::string(Report3) + "&pad=" + std::string(2000, 'x'));
     EXPECT_EQ(big.status, 413);
     EXPECT_EQ(Post(server.Port(), Report3).body, "0") << "the next request is served";
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LogServerTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
 
 TEST(LogServer, AnAddressOverItsRateIsToldToWait) {
     lh::test::RunningLogServer server({.RatePerSecond = 1});

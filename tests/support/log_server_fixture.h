@@ -1,6 +1,6 @@
 #pragma once
 // A log server for one test: the real server code on a free local port, reports in an SQLite
-// file of a temporary folder, optionally serving a cross-promotion folder.
+// file of a temporary folder (or a store the test gives), optionally serving a cross-promotion folder.
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,14 +13,14 @@ namespace lh::test {
 class RunningLogServer {
 public:
     explicit RunningLogServer(lhs::ServerSettings settings = {}, std::string dbPath = "") {
-        settings.Port = 0;
-        settings.KeepAliveSeconds = 1;  // stopping waits for idle connections
         std::string error;
         _store = lhs::OpenSqliteStore(dbPath.empty() ? _dir / "logs.sqlite" : dbPath, error);
-        if (!_store) return;
-        _server = std::make_unique<lhs::LogServer>(*_store, settings);
-        if (_server->Bind() <= 0) return;
-        _thread = std::thread([this] { _server->Run(); });
+        Serve(settings);
+    }
+    // Over a store the test opened (a PostgreSQL one, say); none leaves Ok() false.
+    explicit RunningLogServer(std::unique_ptr<lhs::ReportStore> store, lhs::ServerSettings settings = {})
+        : _store(std::move(store)) {
+        Serve(settings);
     }
     ~RunningLogServer() { Stop(); }
     RunningLogServer(const RunningLogServer&) = delete;
@@ -36,6 +36,14 @@ public:
     lhs::ReportStore& Store() { return *_store; }
 
 private:
+    void Serve(lhs::ServerSettings settings) {
+        if (!_store) return;
+        settings.Port = 0;
+        settings.KeepAliveSeconds = 1;  // stopping waits for idle connections
+        _server = std::make_unique<lhs::LogServer>(*_store, settings);
+        if (_server->Bind() <= 0) return;
+        _thread = std::thread([this] { _server->Run(); });
+    }
     TempDir _dir;
     std::unique_ptr<lhs::ReportStore> _store;
     std::unique_ptr<lhs::LogServer> _server;
