@@ -181,6 +181,11 @@ void Build(World& w) {
 
     level->labelLevel = HudLabel(upLeft->Object(), "labelLevel", {40, -30}, {0, 1}, 44);
     level->labelRound = HudLabel(upLeft->Object(), "labelRound", {40, -84}, {0, 1}, 30);
+    // The level's name shares the line with the round: as wide as the corner allows, smaller when long.
+    level->labelRound->Transform()->SetSize({560, 56});
+    level->labelRound->AutoSize = true;
+    level->labelRound->AutoSizeMin = 20;
+    level->labelRound->AutoSizeMax = 30;
 
     // Below the objectives board, which grows a line for a second objective.
     HudButton(upRight->Object(), "btMenu", "menu", {-120, -222}, {1, 1}, "button_violet", &Level::Menu, {190, 76});

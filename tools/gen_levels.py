@@ -862,7 +862,7 @@ def plans():
     return out
 
 
-MINIS = [lambda: face_up_uncovered(pyramid(3)), lambda: diamond(3)]
+MINIS = [lambda: face_up_uncovered(pyramid(3)), lambda: brick(2, 5)]
 
 
 def trimmed(cards, trim):
@@ -912,23 +912,37 @@ def configs(level, plan):
     return out
 
 
-def eased(plan, ease):
-    """The plan made gentler: a lower objective target, then no objective, then fewer hazards."""
-    rounds = [dict(r) for r in plan["rounds"]]
-    objective = dict(plan["objective"] or {})
+def eased_objective(objective, ease):
+    objective = dict(objective or {})
     if ease >= 1:
         for k, v in list(objective.items()):
             if isinstance(v, bool) or k == "MinScore":
                 continue
             objective[k] = max(2, v - (2 if k.startswith("No") else 1))
+    if ease >= 2:
+        objective = {}
+    return objective
+
+
+def with_min_score(objectives, rounds, ease):
+    """A score objective asks for a share of what the level's cards pay."""
+    if "MinScore" in objectives:
+        cards = sum(plain_cards(c) for _, _, c in rounds)
+        objectives["MinScore"] = int(cards * (90 if ease == 0 else 60) // 100 * 100)
+    return objectives
+
+
+def eased(plan, ease):
+    """The plan made gentler: a lower objective target, then no objective, then fewer hazards."""
+    rounds = [dict(r) for r in plan["rounds"]]
+    objective = eased_objective(plan["objective"], ease)
+    if ease >= 1:
         main = rounds[0]["features"]
         hazards = [f for f in main if f in OBSTACLE_FEATURES + SPECIAL_FEATURES]
         if len(hazards) > 1:
             main = list(main)
             main.remove(hazards[-1])
             rounds[0] = dict(rounds[0], features=main)
-    if ease >= 2:
-        objective = {}
     if ease >= 3:
         rounds = [dict(r, features=[f for f in r["features"] if f not in OBSTACLE_FEATURES]) for r in rounds]
     return rounds, objective
@@ -951,17 +965,13 @@ def level_rounds(level, plan, config):
             ch = plan["character"] if i == 0 else None
             rounds.append((suffixes[i + 1], background, build_round(level, i + 1, p["shape"], s, p["features"], ch,
                                                                     trim if i == 0 else 0)))
-        return rounds, dict(objectives)
+        return rounds, with_min_score(eased_objective(objectives, ease), rounds, ease)
     p = plan_rounds[0]
     rounds.append(("", background, build_round(level, 0, p["shape"], m, p["features"], plan["character"], trim)))
     for i in range(r):
         p = plan_rounds[i + 1]
         rounds.append((suffixes[i + 1], background, build_round(level, i + 1, p["shape"], s, p["features"])))
-    objectives = dict(plan_objective)
-    if "MinScore" in objectives:
-        cards = sum(plain_cards(c) for _, _, c in rounds)
-        objectives["MinScore"] = int(cards * (90 if ease == 0 else 60) // 100 * 100)
-    return rounds, objectives
+    return rounds, with_min_score(dict(plan_objective), rounds, ease)
 
 
 def plain_cards(cards):
@@ -1115,7 +1125,7 @@ def tune(level, plan_list, deals, final_deals, log):
 
     measure, ladder = tools_for(level, plan, log)
 
-    for ease in ((0,) if level <= 30 else (0, 1, 2, 3)):
+    for ease in ((0, 1, 2) if level <= 30 else (0, 1, 2, 3)):
         choices = ladder(ease)
         rate, _ = measure(choices[0], deals)
         if rate >= 0 and (best is None or abs(rate - target) < abs(best[1] - target)):
@@ -1172,6 +1182,7 @@ def main():
     p = argparse.ArgumentParser(description="Designs the levels and writes content/levels/.")
     p.add_argument("--tune", action="store_true", help="fit the levels to the curve again (slow)")
     p.add_argument("--refine", action="store_true", help="move the tuned levels that miss the curve a step")
+    p.add_argument("--misfits", action="store_true", help="with --tune: only the levels that miss the curve")
     p.add_argument("--from", dest="first", type=int, default=1)
     p.add_argument("--to", dest="last", type=int, default=100)
     p.add_argument("--deals", type=int, default=50, help="deals per candidate while tuning")
@@ -1232,8 +1243,12 @@ def main():
                                                                 100 * analysis["winRate"]))
             return level, {"config": config, "thresholds": thresholds, "winRate": analysis["winRate"]}
 
+        todo = list(levels)
+        if args.misfits:
+            todo = [l for l in todo if str(l) not in tuning or
+                    abs(tuning[str(l)]["winRate"] - target_rate(l)) > 0.06]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            for level, entry in pool.map(one, reversed(list(levels))):
+            for level, entry in pool.map(one, reversed(todo)):
                 tuning[str(level)] = entry
                 with lock:
                     TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))),
