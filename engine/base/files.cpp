@@ -26,6 +26,7 @@ struct FilesState {
     std::string appName = "app";
     std::string dataOverride;
     std::string resourceOverride;
+    std::string cacheOverride;
     std::string dataDir;
     std::string createdDataDir;
     std::string resourceDir;
@@ -65,6 +66,17 @@ std::string DefaultDataDir() {
     std::string home = Env("HOME");
     if (!home.empty()) return Files::Join(home, ".local/share/" + app);
     return app + "-data";
+}
+
+std::string DefaultCacheDir() {
+    const std::string& app = State().appName;
+    std::string env = EnvOfApp("_CACHE_DIR");
+    if (!env.empty()) return env;
+    std::string xdg = Env("XDG_CACHE_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return Files::Join(xdg, app);
+    std::string home = Env("HOME");
+    if (!home.empty()) return Files::Join(home, ".cache/" + app);
+    return "";
 }
 
 std::string ParentOf(const std::string& path) {
@@ -144,6 +156,16 @@ const std::string& DataDir() {
 void SetDataDir(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     State().dataOverride = std::move(dir);
+}
+
+std::string CacheDir() {
+    const FilesState& s = State();
+    return s.cacheOverride.empty() ? DefaultCacheDir() : s.cacheOverride;
+}
+
+void SetCacheDir(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    State().cacheOverride = std::move(dir);
 }
 
 const std::string& ExecutableDir() {
@@ -233,6 +255,10 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error,
 }
 
 FileResult WriteText(const std::string& path, std::string_view text) {
+    return WriteParts(path, {text});
+}
+
+FileResult WriteParts(const std::string& path, const std::vector<std::string_view>& parts) {
     FilesState& s = State();
     // Same folder as the target, so the rename never crosses file systems.
     std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s.tempCounter);
@@ -240,17 +266,20 @@ FileResult WriteText(const std::string& path, std::string_view text) {
     if (fd < 0) return FileResult::Fail("Cannot write " + path + ": " + ErrnoText(errno));
     int err = 0;
     bool ok = true;
-    if (s.diskSpace && text.size() > *s.diskSpace) {
-        // A full disk takes what fits and refuses the rest, as write(2) does.
-        ok = WriteAll(fd, text.substr(0, *s.diskSpace), err);
-        s.diskSpace = 0;
-        if (ok) {
-            err = ENOSPC;
-            ok = false;
+    for (size_t i = 0; ok && i < parts.size(); ++i) {
+        const std::string_view text = parts[i];
+        if (s.diskSpace && text.size() > *s.diskSpace) {
+            // A full disk takes what fits and refuses the rest, as write(2) does.
+            ok = WriteAll(fd, text.substr(0, *s.diskSpace), err);
+            s.diskSpace = 0;
+            if (ok) {
+                err = ENOSPC;
+                ok = false;
+            }
+        } else {
+            if (s.diskSpace) *s.diskSpace -= text.size();
+            ok = WriteAll(fd, text, err);
         }
-    } else {
-        if (s.diskSpace) *s.diskSpace -= text.size();
-        ok = WriteAll(fd, text, err);
     }
     if (ok && ::fsync(fd) != 0) {
         err = errno;

@@ -195,8 +195,17 @@ SDL_Texture* Renderer::LoadFile(const std::string& file) {
     auto page = std::make_unique<PageSource>();
     std::string why, error;
     if (!page->Raw.Open(file, why)) {
-        Debug::Log("Renderer: " + file + ": " + why + "; decoding the PNG");
+        Debug::Log("Renderer: " + file + ": " + why + "; decoding the picture");
         page->Decoded = PictureFile::LoadConverted(file, error);
+        // Its twin in the cache serves the next start, and this one too: a mapped page costs
+        // only the rows still being read, a decoded one all of them.
+        std::string cacheError;
+        if (page->Decoded && PictureFile::WriteCachedRaw(file, page->Decoded, cacheError) && page->Raw.Open(file, why)) {
+            SDL_FreeSurface(page->Decoded);
+            page->Decoded = nullptr;
+        } else if (page->Decoded) {
+            Debug::Log("Renderer: no cached twin of " + file + " (" + cacheError + "); the decoded picture is kept");
+        }
     }
     SDL_Texture* tex = nullptr;
     if (_software && (page->Raw.IsOpen() || page->Decoded)) {
