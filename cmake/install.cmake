@@ -75,8 +75,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LH_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them: the fonts the text is set in,
-# and libcurl, opened on the first request to a server (CURLOPT_PROTOCOLS_STR came with 7.85).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-color-emoji, libcurl4 (>= 7.85.0)")
+# libcurl, opened on the first request to a server (CURLOPT_PROTOCOLS_STR came with 7.85), and SDL_mixer,
+# opened with the audio device (Mix_OpenAudioDevice came with 2.0.2; Debian 12 has 2.6).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-dejavu-core, fonts-noto-color-emoji, libcurl4 (>= 7.85.0), libsdl2-mixer-2.0-0 (>= 2.6.0)")
 # Only the game: the server's component stays out of the package.
 set(CPACK_COMPONENTS_ALL Unspecified)
 include(CPack)
