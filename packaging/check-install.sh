@@ -30,7 +30,10 @@ case $mode in
     for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libc6 fonts-dejavu-core; do
       [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib"
     done
-    [[ $depends == *libgtest* || $depends == *libcairo* ]] && fail "Depends holds a build-time library: $depends" ;;
+    [[ $depends == *libgtest* || $depends == *libcairo* ]] && fail "Depends holds a build-time library: $depends"
+    # Opened when first needed, so that a start loads neither (engine/net/http.cpp, engine/audio/sound.cpp).
+    needed=$(readelf -d "$root/usr/bin/lantern-hollow" | grep NEEDED || true)
+    [[ $needed == *libcurl* || $needed == *SDL2_mixer* ]] && fail "the binary links libcurl or SDL_mixer: $needed" ;;
   *) fail "unknown mode $mode" ;;
 esac
 
