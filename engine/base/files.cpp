@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -34,8 +35,10 @@ struct FilesState {
     bool exeDirKnown = false;
     std::function<bool(const std::string&)> failureHook;
     std::optional<size_t> diskSpace;  // tests: the bytes a simulated disk has left
-    unsigned tempCounter = 0;
 };
+
+// Temporary names of writes; the renderer writes cached pictures from a thread of its own.
+std::atomic<unsigned> g_tempCounter{0};
 
 FilesState& State() {
     static FilesState s;
@@ -261,7 +264,7 @@ FileResult WriteText(const std::string& path, std::string_view text) {
 FileResult WriteParts(const std::string& path, const std::vector<std::string_view>& parts) {
     FilesState& s = State();
     // Same folder as the target, so the rename never crosses file systems.
-    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s.tempCounter);
+    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++g_tempCounter);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return FileResult::Fail("Cannot write " + path + ": " + ErrnoText(errno));
     int err = 0;

@@ -150,14 +150,10 @@ std::string PictureFile::CachedRawPathFor(const std::string& picture) {
     return Files::Join(c.Folder, StemOf(picture) + "-" + hex + ".px");
 }
 
-bool PictureFile::WriteCachedRaw(const std::string& picture, const SDL_Surface* converted, std::string& error) {
-    const std::string target = CachedRawPathFor(picture);
+bool PictureFile::PrepareCachedRaw(const std::string& picture, std::string& target, std::string& error) {
+    target = CachedRawPathFor(picture);
     if (target.empty()) {
         error = Cache().Folder.empty() ? "no cache folder" : "cannot read " + picture;
-        return false;
-    }
-    if (!converted || converted->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        error = "the pixels are not ARGB8888";
         return false;
     }
     if (FileResult made = Files::CreateFolder(Cache().Folder); !made) {
@@ -170,7 +166,21 @@ bool PictureFile::WriteCachedRaw(const std::string& picture, const SDL_Surface* 
     for (const std::string& old : Files::List(Cache().Folder, stem + "-????????????????.px"))
         if (old != name) Files::Remove(Files::Join(Cache().Folder, old));
     Files::RemoveStaleTemporaries(Cache().Folder);
+    return true;
+}
+
+bool PictureFile::WriteCachedRawTo(const std::string& target, const std::string& picture,
+                                   const SDL_Surface* converted, std::string& error) {
+    if (!converted || converted->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        error = "the pixels are not ARGB8888";
+        return false;
+    }
     return WriteTwin(target, picture, converted, error);
+}
+
+bool PictureFile::WriteCachedRaw(const std::string& picture, const SDL_Surface* converted, std::string& error) {
+    std::string target;
+    return PrepareCachedRaw(picture, target, error) && WriteCachedRawTo(target, picture, converted, error);
 }
 
 bool RawPicture::Open(const std::string& picture, std::string& error) {

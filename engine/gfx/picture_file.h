@@ -35,6 +35,11 @@ std::string CachedRawPathFor(const std::string& picture);
 // (temporary file, flush, rename) and removes older twins of the same stem. False with why when
 // there is no cache or it cannot be written (read-only, full); nothing half-written stays.
 bool WriteCachedRaw(const std::string& picture, const SDL_Surface* converted, std::string& error);
+// The same in two steps, so the writing may run on another thread: the folder made and the older
+// twins removed (the main thread; it may log), then the twin written to the place it named.
+bool PrepareCachedRaw(const std::string& picture, std::string& target, std::string& error);
+bool WriteCachedRawTo(const std::string& target, const std::string& picture, const SDL_Surface* converted,
+                      std::string& error);
 }  // namespace PictureFile
 
 // The mapped raw twin of a picture: ARGB8888 pixels, rows of Width, top row first.
