@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,18 +42,21 @@ struct Renderer::PageSource {
             Written = true;
         });
     }
-    // After a frame: the decoded pixels give way to the mapped twin once it is written.
-    void TakeTwin() {
-        if (!Writer.joinable() || !Written) return;
+    // After a frame: the decoded pixels give way to the mapped twin once it is written; true when
+    // they did.
+    bool TakeTwin() {
+        if (!Writer.joinable() || !Written) return false;
         Writer.join();
         std::string why;
         if (WriteOk && Raw.Open(File, why)) {
             SDL_FreeSurface(Decoded);
             Decoded = nullptr;
-        } else {
-            Debug::Log("Renderer: no cached twin of " + File + " (" + (WriteOk ? why : WriteError) +
-                       "); the decoded picture is kept");
+            Debug::Log("Renderer: " + File + " is mapped from its cached twin from now on");
+            return true;
         }
+        Debug::Log("Renderer: no cached twin of " + File + " (" + (WriteOk ? why : WriteError) +
+                   "); the decoded picture is kept");
+        return false;
     }
     ~PageSource() {
         if (Writer.joinable()) Writer.join();
@@ -217,7 +221,11 @@ void Renderer::DrawFrame(World& world) {
     // Pictures are cut once; the page's pixels need not stay resident for the next cut.
     for (PageSource* page : _readThisFrame) page->Raw.DropResident();
     _readThisFrame.clear();
-    for (auto& [file, page] : _pages) page->TakeTwin();
+    bool freed = false;
+    for (auto& [file, page] : _pages) freed = page->TakeTwin() || freed;
+    // A decoded page is a block of tens of megabytes that malloc keeps for itself once freed:
+    // give its pages back, or the mapped twin would only add to them.
+    if (freed) ::malloc_trim(0);
     TrimTransformCache();
     ++_frameNumber;
 }
