@@ -1,5 +1,5 @@
 // Loading the art: the pictures of atlas page 0 and one background cut into the software
-// renderer's own textures, from the raw twins (mapped) or from the PNGs (decoded).
+// renderer's own textures, from the raw twins (mapped) or from the pictures (decoded).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The packaged atlas, and a copy of it without the raw twins.
+// The packaged atlas, and a copy of it without the raw twins (and no cache of them).
 std::string AtlasFolder(bool raw) {
     Files::SetAppName(kGameFolderName);
     std::string packaged = Files::Join(Files::ResourceDir(), "atlas");
@@ -53,7 +53,7 @@ void BM_AtlasLoad(benchmark::State& state) {
     SDL_FreeSurface(screen);
     Atlas::Main().Clear();
     state.counters["pictures"] = double(pictures);
-    state.SetLabel(raw ? "raw twins" : "PNG");
+    state.SetLabel(raw ? "raw twins" : "decoded");
 }
 BENCHMARK(BM_AtlasLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -19,8 +19,9 @@ if(TARGET lantern-hollow-server)
   install(TARGETS lantern-hollow-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
 endif()
 # Whatever the build puts in the resource folder is the game's data.
-# The raw twins of the atlas pictures (*.px) are ten times the PNGs: they speed up a build tree's
-# start but stay out of the install and the package, where the game decodes the PNGs.
+# The raw twins of the atlas pictures (*.px) are ten times the pictures: they speed up a build
+# tree's start but stay out of the install and the package; the installed game decodes a picture
+# the first time and keeps its twin in the user's cache folder (engine/gfx/picture_file.h).
 install(DIRECTORY ${LH_RESOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern-hollow PATTERN "*.px" EXCLUDE)
 
 configure_file(${LH_PACKAGING_DIR}/lantern-hollow.desktop.in ${LH_PACKAGING_OUT}/${LH_APP_ID}.desktop @ONLY)
@@ -67,11 +68,17 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# xz rather than gzip: the binary, levels and texts shrink by a further third (the pictures are
+# compressed already).
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LH_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them: the fonts the text is set in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-color-emoji")
+# Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them: the fonts the text is set in,
+# libcurl, opened on the first request to a server (CURLOPT_PROTOCOLS_STR came with 7.85), and SDL_mixer,
+# opened with the audio device (Mix_OpenAudioDevice came with 2.0.2; Debian 12 has 2.6).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-dejavu-core, fonts-noto-color-emoji, libcurl4 (>= 7.85.0), libsdl2-mixer-2.0-0 (>= 2.6.0)")
 # Only the game: the server's component stays out of the package.
 set(CPACK_COMPONENTS_ALL Unspecified)
 include(CPack)

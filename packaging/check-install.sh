@@ -30,7 +30,10 @@ case $mode in
     for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libc6 fonts-dejavu-core; do
       [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib"
     done
-    [[ $depends == *libgtest* || $depends == *libcairo* ]] && fail "Depends holds a build-time library: $depends" ;;
+    [[ $depends == *libgtest* || $depends == *libcairo* ]] && fail "Depends holds a build-time library: $depends"
+    # Opened when first needed, so that a start loads neither (engine/net/http.cpp, engine/audio/sound.cpp).
+    needed=$(readelf -d "$root/usr/bin/lantern-hollow" | grep NEEDED || true)
+    [[ $needed == *libcurl* || $needed == *SDL2_mixer* ]] && fail "the binary links libcurl or SDL_mixer: $needed" ;;
   *) fail "unknown mode $mode" ;;
 esac
 
@@ -61,6 +64,19 @@ mkdir -p "$work/data"
 printf '%s\n' '{"cmd":"seed","value":11}' '{"cmd":"set-level","level":1}' '{"cmd":"load","scene":"level"}' \
   '{"cmd":"autoplay"}' '{"cmd":"log"}' | (cd "$work" && "$prefix/bin/lantern-hollow" --headless --data-dir "$work/data") \
   >"$work/driver.out" || fail "the installed game exited with $?"
+# The installed game has no raw twins of its pictures: the first start decodes them and keeps their
+# twins in the user's cache, the next one maps those and draws the same frame.
+export XDG_CACHE_HOME=$work/cache
+for start in 1 2; do
+  mkdir -p "$work/shot$start"
+  (cd "$work" && "$prefix/bin/lantern-hollow" --data-dir "$work/shot$start" --seed 11 --level 1 --advance 2 \
+     --screenshot "$work/shot$start.png") >/dev/null 2>&1 || fail "the installed game's screenshot run $start exited with $?"
+done
+ls "$XDG_CACHE_HOME"/lantern-hollow/pictures/page0-*.px >/dev/null 2>&1 || fail "no raw twins in the cache after a start"
+grep -q "decoding the picture" "$work/shot1/lantern-hollow.log" || fail "the first start did not decode the pictures"
+grep -q "decoding the picture" "$work/shot2/lantern-hollow.log" && fail "the second start decoded pictures again"
+cmp -s "$work/shot1.png" "$work/shot2.png" || fail "the frame drawn from the cached twins differs"
+unset XDG_CACHE_HOME
 listing >"$work/after.txt"
 chmod -R u+w "$root"
 cmp -s "$work/before.txt" "$work/after.txt" || { diff "$work/before.txt" "$work/after.txt" >&2; fail "the game wrote into its install"; }

@@ -16,6 +16,7 @@
 #include "engine/services/analytics.h"
 #include "engine/driver/driver.h"
 #include "engine/base/files.h"
+#include "engine/gfx/picture_file.h"
 #include "engine/net/http.h"
 #include "engine/base/localization.h"
 #include "engine/base/log.h"
@@ -213,6 +214,9 @@ int RunProgram(int argc, char** argv) {
     PrepareFolders(options);
     if (options.Seed) Random::Seed(*options.Seed);
     Http::SetAppVersion(LH_VERSION);
+    // Pictures an install has no raw twins of get them in the user's cache (engine/gfx/picture_file.h).
+    if (std::string cache = Files::CacheDir(); !cache.empty())
+        PictureFile::SetCache(Files::Join(cache, "pictures"), LH_VERSION);
     if (options.Level) SceneArgs::Set("level", std::to_string(*options.Level));
     if (options.LevelsDir) {
         // A folder that is not there would quietly play the packaged levels: say so.

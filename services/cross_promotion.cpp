@@ -109,17 +109,10 @@ void crosspromotion_games::Start() {
 
 bool crosspromotion_games::LoadGames(const std::string& gamesList) {
     std::string error;
-    auto text = Files::ReadText(gamesList, &error);
+    auto text = Files::ReadText(gamesList, &error, CrossPromotion::MaxListBytes);
     cross_games read;
-    JsonResult result;
-    if (text) {
-        result = FromJson(*text, read);
-    } else {
-        result.ok = false;
-        result.error = error;
-    }
-    if (!result.ok) {
-        Debug::LogError("CrossPromotion - the games list " + gamesList + " cannot be read: " + result.error);
+    if (!text || !CrossPromotion::ReadList(*text, read, error)) {
+        Debug::LogError("CrossPromotion - the games list " + gamesList + " cannot be read: " + error);
         return false;
     }
     Games = std::move(read);

@@ -78,6 +78,26 @@ bool IsPng(std::string_view bytes, int* width, int* height) {
     return true;
 }
 
+bool ReadList(std::string_view text, cross_games& games, std::string& error) {
+    if (text.size() > MaxListBytes) {
+        error = "the list is " + std::to_string(text.size()) + " bytes, more than " + std::to_string(MaxListBytes);
+        return false;
+    }
+    cross_games read;
+    JsonResult result = FromJson(std::string(text), read);
+    if (!result.ok) {
+        error = result.error;
+        return false;
+    }
+    if (read.Games.size() > MaxGames) {
+        Debug::LogError("CrossPromotion - the list names " + std::to_string(read.Games.size()) + " games; the first " +
+                        std::to_string(MaxGames) + " are kept");
+        read.Games.resize(MaxGames);
+    }
+    games = std::move(read);
+    return true;
+}
+
 std::string ListInUse() {
     std::string cached = Files::Join(CacheDir(), ListName);
     if (Settings::GetInt(UpdatedKey) == 1 && Files::Exists(cached)) return cached;
@@ -113,7 +133,9 @@ Task Update(std::string updateUrl) {
     Files::CreateFolder(pictures);
     HttpOptions keep;
     keep.KeepAcrossScenes = true;
-    auto list = Http::Get(updateUrl + ListName, keep);
+    HttpOptions listOptions = keep;
+    listOptions.MaxBodyBytes = MaxListBytes;
+    auto list = Http::Get(updateUrl + ListName, listOptions);
     co_await Http::Reply(list);
     const HttpReply& reply = list->Reply();
     if (!reply.Ok()) {
@@ -127,9 +149,8 @@ Task Update(std::string updateUrl) {
     const std::string body = reply.Body;
     Debug::Log("Load Data from Games.txt -" + body);
     cross_games games;
-    JsonResult read = FromJson(body, games);
-    if (!read.ok) {
-        Debug::Log("Update Failed! " + read.error);
+    if (std::string error; !ReadList(body, games, error)) {
+        Debug::Log("Update Failed! " + error);
         co_return;
     }
     bool complete = true;

@@ -54,6 +54,14 @@ std::string PackagedDir();
 bool SafeStem(std::string_view stem);
 // PNG signature and header; the size when it is one.
 bool IsPng(std::string_view bytes, int* width = nullptr, int* height = nullptr);
+// A list with more games than this is cut to its first ones (the screen has a row of tiles,
+// and every game names two pictures to download).
+inline constexpr size_t MaxGames = 64;
+// A downloaded or cached list longer than this is refused.
+inline constexpr size_t MaxListBytes = 256u << 10;
+// The games list as the update and the screen read it, downloaded or cached; false (with why)
+// when it is not one.
+bool ReadList(std::string_view text, cross_games& games, std::string& error);
 // The list the screen reads: the cache after a complete update, else the packaged copy, else "".
 std::string ListInUse();
 // The server's address ends in "/crosspromotion/"; empty: the setting.

@@ -168,6 +168,12 @@ void MySqlLog::LoadQueue() {
                 fields.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
         if (!fields.empty()) _queue.push_back(std::move(fields));
     }
+    // A file grown past the cap elsewhere (by hand, another build) is cut as the queue would be.
+    if (_queue.size() > MaxQueued) {
+        Debug::LogError("Gameplay log queue holds " + std::to_string(_queue.size()) + " reports; the oldest " +
+                        std::to_string(_queue.size() - MaxQueued) + " are dropped");
+        _queue.erase(_queue.begin(), _queue.end() - static_cast<std::ptrdiff_t>(MaxQueued));
+    }
 }
 
 void MySqlLog::SaveQueue() {

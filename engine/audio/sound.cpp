@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,13 +14,63 @@
 #include <memory>
 #include <set>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <type_traits>
 
 #include "engine/base/log.h"
 #include "engine/audio/synth.h"
 
 namespace lh::Sound {
 namespace {
+
+// SDL_mixer is opened with the audio device rather than linked: with the decoders it brings
+// (FluidSynth and GLib, sndfile, FLAC, Vorbis, Opus, MP3, JACK) it is a fifth of the libraries a
+// start would load, and a start without a sound device needs none of it.
+struct MixerLibrary {
+    void* Handle = nullptr;
+#define LH_MIX_FN(name) decltype(&Mix_##name) name = nullptr;
+    LH_MIX_FN(OpenAudioDevice) LH_MIX_FN(CloseAudio) LH_MIX_FN(AllocateChannels) LH_MIX_FN(ReserveChannels)
+    LH_MIX_FN(QuickLoad_RAW) LH_MIX_FN(FreeChunk) LH_MIX_FN(PlayChannelTimed) LH_MIX_FN(HaltChannel)
+    LH_MIX_FN(Volume) LH_MIX_FN(Playing)
+#undef LH_MIX_FN
+    std::string Error;
+
+    bool Load() {
+        if (Handle) return true;
+        if (!Error.empty()) return false;
+        void* h = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char* why = ::dlerror();
+            Error = why ? why : "libSDL2_mixer-2.0.so.0 cannot be opened";
+            return false;
+        }
+        bool ok = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(h, name));
+            if (!fn) {
+                ok = false;
+                Error = std::string("libSDL2_mixer-2.0.so.0 lacks ") + name;
+            }
+        };
+#define LH_MIX_FIND(name) find(name, "Mix_" #name);
+        LH_MIX_FIND(OpenAudioDevice) LH_MIX_FIND(CloseAudio) LH_MIX_FIND(AllocateChannels) LH_MIX_FIND(ReserveChannels)
+        LH_MIX_FIND(QuickLoad_RAW) LH_MIX_FIND(FreeChunk) LH_MIX_FIND(PlayChannelTimed) LH_MIX_FIND(HaltChannel)
+        LH_MIX_FIND(Volume) LH_MIX_FIND(Playing)
+#undef LH_MIX_FIND
+        if (!ok) {
+            ::dlclose(h);
+            return false;
+        }
+        Handle = h;
+        return true;
+    }
+};
+
+MixerLibrary& Mixer() {
+    static MixerLibrary library;
+    return library;
+}
 
 // Clips made once per process: a second Init (tests, a device reopened) reuses
 // them while the catalogue is the same.
@@ -179,7 +230,7 @@ Mix_Chunk* ChunkOf(const Synth::Pcm& pcm) {
     if (pcm.Samples.empty()) return nullptr;
     // The device was opened in exactly this format, so the samples are used in place.
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(pcm.Samples.data()));
-    return Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm.Samples.size() * sizeof(int16_t)));
+    return Mixer().QuickLoad_RAW(bytes, static_cast<Uint32>(pcm.Samples.size() * sizeof(int16_t)));
 }
 
 void Install() {
@@ -210,8 +261,12 @@ bool Complete(const Library& lib) {
 // Opens SDL's audio and the mixer; the reason it could not, or empty.
 std::string OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio (") + SDL_GetError() + ")";
-    if (Mix_OpenAudioDevice(Synth::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        std::string why = std::string("no audio device (") + Mix_GetError() + ")";
+    if (!Mixer().Load()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return "no sound mixer (" + Mixer().Error + ")";
+    }
+    if (Mixer().OpenAudioDevice(Synth::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        std::string why = std::string("no audio device (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return why;
     }
@@ -221,8 +276,8 @@ std::string OpenDevice() {
 void UseDevice() {
     State& s = S();
     s.Device = true;
-    Mix_AllocateChannels(std::max(1, s.Settings.Channels) + MusicChannels);
-    Mix_ReserveChannels(MusicChannels);
+    Mixer().AllocateChannels(std::max(1, s.Settings.Channels) + MusicChannels);
+    Mixer().ReserveChannels(MusicChannels);
 }
 
 
@@ -416,14 +471,14 @@ void StartVoice(size_t group, size_t chosen, float factor) {
     if (chosen >= s.Chunks[group].size()) return;
     Mix_Chunk* chunk = s.Chunks[group][chosen];
     if (!chunk) return;
-    int channel = Mix_PlayChannel(-1, chunk, recipe.Loops ? -1 : 0);
+    int channel = Mixer().PlayChannelTimed(-1, chunk, recipe.Loops ? -1 : 0, -1);
     if (channel < 0) return;  // every channel busy: this one is skipped
     std::erase_if(s.Voices, [channel](const Voice& v) { return v.Channel == channel; });
     Voice voice;
     voice.Channel = channel;
     voice.Group = group;
     voice.Factor = factor;
-    Mix_Volume(channel, ToMixVolume(VoiceVolume(voice)));
+    Mixer().Volume(channel, ToMixVolume(VoiceVolume(voice)));
     s.Voices.push_back(voice);
 }
 
@@ -449,7 +504,7 @@ void ApplyMusicVolumes() {
     State& s = S();
     if (!s.Device) return;
     for (int c = 0; c < MusicChannels; ++c)
-        if (s.Music[c].Active) Mix_Volume(c, ToMixVolume(s.Playlist * s.Fader * s.Music[c].Fade));
+        if (s.Music[c].Active) Mixer().Volume(c, ToMixVolume(s.Playlist * s.Fader * s.Music[c].Fade));
 }
 
 void FadeOutMusic(MusicSlot& slot, float seconds) {
@@ -459,7 +514,7 @@ void FadeOutMusic(MusicSlot& slot, float seconds) {
 
 void StopSlot(int c) {
     S().Music[c] = MusicSlot{};
-    if (S().Device) Mix_HaltChannel(c);
+    if (S().Device) Mixer().HaltChannel(c);
 }
 
 void StartMusic(float fadeSeconds) {
@@ -482,8 +537,8 @@ void StartMusic(float fadeSeconds) {
     slot.Target = 1.0f;
     slot.Rate = fadeSeconds > 0.0f ? 1.0f / fadeSeconds : 0.0f;
     if (s.Device && s.TrackChunks[slot.Track]) {
-        Mix_Volume(free, 0);
-        Mix_PlayChannel(free, s.TrackChunks[slot.Track], -1);
+        Mixer().Volume(free, 0);
+        Mixer().PlayChannelTimed(free, s.TrackChunks[slot.Track], -1, -1);
     }
     ApplyMusicVolumes();
 }
@@ -557,7 +612,7 @@ void Shutdown() {
     if (s.Opening) {
         s.Opening = false;
         if (s.MixerOpen) {
-            Mix_CloseAudio();
+            Mixer().CloseAudio();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
@@ -567,13 +622,13 @@ void Shutdown() {
         s.Building.reset();
     }
     if (s.Device) {
-        Mix_HaltChannel(-1);
+        Mixer().HaltChannel(-1);
         for (auto& chunks : s.Chunks)
             for (Mix_Chunk* c : chunks)
-                if (c) Mix_FreeChunk(c);
+                if (c) Mixer().FreeChunk(c);
         for (Mix_Chunk* c : s.TrackChunks)
-            if (c) Mix_FreeChunk(c);
-        Mix_CloseAudio();
+            if (c) Mixer().FreeChunk(c);
+        Mixer().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.Chunks.clear();
@@ -657,10 +712,10 @@ void Update(float realSeconds) {
     for (Voice& v : s.Voices) {
         if (v.FadeRate == 0.0f) continue;
         v.Fade = std::max(0.0f, v.Fade + v.FadeRate * dt);
-        if (v.Fade <= 0.0f && s.Device) Mix_HaltChannel(v.Channel);
+        if (v.Fade <= 0.0f && s.Device) Mixer().HaltChannel(v.Channel);
     }
-    std::erase_if(s.Voices, [&](const Voice& v) { return v.Fade <= 0.0f || !s.Device || !Mix_Playing(v.Channel); });
-    for (const Voice& v : s.Voices) Mix_Volume(v.Channel, ToMixVolume(VoiceVolume(v)));
+    std::erase_if(s.Voices, [&](const Voice& v) { return v.Fade <= 0.0f || !s.Device || !Mixer().Playing(v.Channel); });
+    for (const Voice& v : s.Voices) Mixer().Volume(v.Channel, ToMixVolume(VoiceVolume(v)));
 
     s.Fader = Approach(s.Fader, s.FaderTarget, s.FaderRate, dt);
     for (int c = 0; c < MusicChannels; ++c) {
@@ -712,7 +767,7 @@ void StopGroup(std::string_view group, float fadeSeconds) {
             v.FadeRate = -std::max(v.Fade, 1e-3f) / fadeSeconds;
         } else {
             v.Fade = 0.0f;
-            if (s.Device) Mix_HaltChannel(v.Channel);
+            if (s.Device) Mixer().HaltChannel(v.Channel);
         }
     }
     std::erase_if(s.Voices, [](const Voice& v) { return v.Fade <= 0.0f; });
@@ -730,7 +785,7 @@ void SetGroupVolume(std::string_view group, float volume) {
     if (s.GroupVolumes.empty()) s.GroupVolumes.assign(Cat().Groups.size(), 1.0f);
     s.GroupVolumes[static_cast<size_t>(index)] = Clamp01(volume);
     if (s.Device)
-        for (const Voice& v : s.Voices) Mix_Volume(v.Channel, ToMixVolume(VoiceVolume(v)));
+        for (const Voice& v : s.Voices) Mixer().Volume(v.Channel, ToMixVolume(VoiceVolume(v)));
 }
 
 float GroupVolume(std::string_view group) {
@@ -745,7 +800,7 @@ float GroupLevel(std::string_view group) {
     int index = GroupIndex(group);
     float level = 0.0f;
     for (const Voice& v : s.Voices)
-        if (static_cast<int>(v.Group) == index && s.Device && Mix_Playing(v.Channel)) level = std::max(level, VoiceVolume(v));
+        if (static_cast<int>(v.Group) == index && s.Device && Mixer().Playing(v.Channel)) level = std::max(level, VoiceVolume(v));
     return level;
 }
 
@@ -754,7 +809,7 @@ void SetMasterVolume(float volume) {
     State& s = S();
     s.Master = Clamp01(volume);
     if (s.Device)
-        for (const Voice& v : s.Voices) Mix_Volume(v.Channel, ToMixVolume(VoiceVolume(v)));
+        for (const Voice& v : s.Voices) Mixer().Volume(v.Channel, ToMixVolume(VoiceVolume(v)));
 }
 
 float PlaylistVolume() { return S().Playlist; }

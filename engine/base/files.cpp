@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -26,6 +27,7 @@ struct FilesState {
     std::string appName = "app";
     std::string dataOverride;
     std::string resourceOverride;
+    std::string cacheOverride;
     std::string dataDir;
     std::string createdDataDir;
     std::string resourceDir;
@@ -33,8 +35,10 @@ struct FilesState {
     bool exeDirKnown = false;
     std::function<bool(const std::string&)> failureHook;
     std::optional<size_t> diskSpace;  // tests: the bytes a simulated disk has left
-    unsigned tempCounter = 0;
 };
+
+// Temporary names of writes; the renderer writes cached pictures from a thread of its own.
+std::atomic<unsigned> g_tempCounter{0};
 
 FilesState& State() {
     static FilesState s;
@@ -65,6 +69,17 @@ std::string DefaultDataDir() {
     std::string home = Env("HOME");
     if (!home.empty()) return Files::Join(home, ".local/share/" + app);
     return app + "-data";
+}
+
+std::string DefaultCacheDir() {
+    const std::string& app = State().appName;
+    std::string env = EnvOfApp("_CACHE_DIR");
+    if (!env.empty()) return env;
+    std::string xdg = Env("XDG_CACHE_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return Files::Join(xdg, app);
+    std::string home = Env("HOME");
+    if (!home.empty()) return Files::Join(home, ".cache/" + app);
+    return "";
 }
 
 std::string ParentOf(const std::string& path) {
@@ -144,6 +159,16 @@ const std::string& DataDir() {
 void SetDataDir(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     State().dataOverride = std::move(dir);
+}
+
+std::string CacheDir() {
+    const FilesState& s = State();
+    return s.cacheOverride.empty() ? DefaultCacheDir() : s.cacheOverride;
+}
+
+void SetCacheDir(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    State().cacheOverride = std::move(dir);
 }
 
 const std::string& ExecutableDir() {
@@ -233,24 +258,31 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error,
 }
 
 FileResult WriteText(const std::string& path, std::string_view text) {
+    return WriteParts(path, {text});
+}
+
+FileResult WriteParts(const std::string& path, const std::vector<std::string_view>& parts) {
     FilesState& s = State();
     // Same folder as the target, so the rename never crosses file systems.
-    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s.tempCounter);
+    std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++g_tempCounter);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return FileResult::Fail("Cannot write " + path + ": " + ErrnoText(errno));
     int err = 0;
     bool ok = true;
-    if (s.diskSpace && text.size() > *s.diskSpace) {
-        // A full disk takes what fits and refuses the rest, as write(2) does.
-        ok = WriteAll(fd, text.substr(0, *s.diskSpace), err);
-        s.diskSpace = 0;
-        if (ok) {
-            err = ENOSPC;
-            ok = false;
+    for (size_t i = 0; ok && i < parts.size(); ++i) {
+        const std::string_view text = parts[i];
+        if (s.diskSpace && text.size() > *s.diskSpace) {
+            // A full disk takes what fits and refuses the rest, as write(2) does.
+            ok = WriteAll(fd, text.substr(0, *s.diskSpace), err);
+            s.diskSpace = 0;
+            if (ok) {
+                err = ENOSPC;
+                ok = false;
+            }
+        } else {
+            if (s.diskSpace) *s.diskSpace -= text.size();
+            ok = WriteAll(fd, text, err);
         }
-    } else {
-        if (s.diskSpace) *s.diskSpace -= text.size();
-        ok = WriteAll(fd, text, err);
     }
     if (ok && ::fsync(fd) != 0) {
         err = errno;

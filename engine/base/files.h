@@ -7,6 +7,9 @@
 // Data folder: Files::SetDataDir (the --data-dir option), else the environment
 // variable MY_GAME_DATA_DIR (tests), else $XDG_DATA_HOME/my-game,
 // else ~/.local/share/my-game. It is created when first asked for.
+// Cache folder (things the game can make again, such as decoded pictures): Files::SetCacheDir,
+// else MY_GAME_CACHE_DIR, else $XDG_CACHE_HOME/my-game, else ~/.cache/my-game; it is not created
+// here, and "" when none can be named.
 // Resources: Files::SetResourceDir, else MY_GAME_RESOURCE_DIR, else
 // <executable dir>/share/my-game (a build tree), else
 // <executable dir>/../share/my-game (an installed program).
@@ -50,6 +53,8 @@ const std::string& AppName();
 const std::string& DataDir();
 // An empty dir goes back to the default.
 void SetDataDir(std::string dir);
+std::string CacheDir();
+void SetCacheDir(std::string dir);
 const std::string& ResourceDir();
 void SetResourceDir(std::string dir);
 std::string StreamingAssetsDir();
@@ -64,6 +69,9 @@ constexpr size_t MaxReadBytes = 4u << 20;  // far above any save (five full prof
 std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr,
                                     size_t maxBytes = MaxReadBytes);
 FileResult WriteText(const std::string& path, std::string_view text);
+// The same safe write of several pieces one after the other (a header and a big block of pixels),
+// without joining them in memory first.
+FileResult WriteParts(const std::string& path, const std::vector<std::string_view>& parts);
 
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <thread>
 
 #include "engine/scene/camera.h"
 #include "engine/base/log.h"
@@ -18,9 +21,45 @@
 namespace lh {
 
 struct Renderer::PageSource {
+    std::string File;
     RawPicture Raw;
     SDL_Surface* Decoded = nullptr;
+    // The cached twin of a decoded page is written beside the frames (a page is tens of
+    // megabytes to flush); the page switches to it once it is there.
+    std::thread Writer;
+    std::atomic<bool> Written{false};
+    bool WriteOk = false;
+    std::string WriteError;
+
+    void WriteTwin() {
+        std::string target;
+        if (!PictureFile::PrepareCachedRaw(File, target, WriteError)) {
+            Debug::Log("Renderer: no cached twin of " + File + " (" + WriteError + "); the decoded picture is kept");
+            return;
+        }
+        Writer = std::thread([this, target] {
+            WriteOk = PictureFile::WriteCachedRawTo(target, File, Decoded, WriteError);
+            Written = true;
+        });
+    }
+    // After a frame: the decoded pixels give way to the mapped twin once it is written; true when
+    // they did.
+    bool TakeTwin() {
+        if (!Writer.joinable() || !Written) return false;
+        Writer.join();
+        std::string why;
+        if (WriteOk && Raw.Open(File, why)) {
+            SDL_FreeSurface(Decoded);
+            Decoded = nullptr;
+            Debug::Log("Renderer: " + File + " is mapped from its cached twin from now on");
+            return true;
+        }
+        Debug::Log("Renderer: no cached twin of " + File + " (" + (WriteOk ? why : WriteError) +
+                   "); the decoded picture is kept");
+        return false;
+    }
     ~PageSource() {
+        if (Writer.joinable()) Writer.join();
         if (Decoded) SDL_FreeSurface(Decoded);
     }
 };
@@ -182,6 +221,11 @@ void Renderer::DrawFrame(World& world) {
     // Pictures are cut once; the page's pixels need not stay resident for the next cut.
     for (PageSource* page : _readThisFrame) page->Raw.DropResident();
     _readThisFrame.clear();
+    bool freed = false;
+    for (auto& [file, page] : _pages) freed = page->TakeTwin() || freed;
+    // A decoded page is a block of tens of megabytes that malloc keeps for itself once freed:
+    // give its pages back, or the mapped twin would only add to them.
+    if (freed) ::malloc_trim(0);
     TrimTransformCache();
     ++_frameNumber;
 }
@@ -194,9 +238,20 @@ SDL_Texture* Renderer::LoadFile(const std::string& file) {
     if (_failedFiles.count(file)) return nullptr;
     auto page = std::make_unique<PageSource>();
     std::string why, error;
+    page->File = file;
     if (!page->Raw.Open(file, why)) {
-        Debug::Log("Renderer: " + file + ": " + why + "; decoding the PNG");
+        Debug::Log("Renderer: " + file + ": " + why + "; decoding the picture");
         page->Decoded = PictureFile::LoadConverted(file, error);
+        // Its twin in the cache serves the next start, and this one too: a mapped page costs
+        // only the rows still being read, a decoded one all of them. A page the software
+        // renderer keeps is written beside the frames; a whole-page upload goes at once.
+        if (page->Decoded && _software) {
+            page->WriteTwin();
+        } else if (page->Decoded) {
+            std::string cacheError;
+            if (!PictureFile::WriteCachedRaw(file, page->Decoded, cacheError))
+                Debug::Log("Renderer: no cached twin of " + file + " (" + cacheError + ")");
+        }
     }
     SDL_Texture* tex = nullptr;
     if (_software && (page->Raw.IsOpen() || page->Decoded)) {

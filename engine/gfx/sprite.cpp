@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -48,8 +50,22 @@ bool Atlas::LoadFolder(const std::string& dir) {
     return Parse(ss.str(), dir);
 }
 
+namespace {
+// "pageN.webp" as the art tool writes it, else "pageN.png"; looked up once per page.
+const std::string& PageFile(const std::string& dir, int page, std::map<int, std::string>& known) {
+    auto [at, added] = known.try_emplace(page);
+    if (added) {
+        const std::string stem = JoinPath(dir, "page" + std::to_string(page));
+        struct stat st{};
+        at->second = stem + (::stat((stem + ".webp").c_str(), &st) == 0 ? ".webp" : ".png");
+    }
+    return at->second;
+}
+}  // namespace
+
 bool Atlas::Parse(std::string_view text, const std::string& dir) {
     std::vector<SpriteFrame> frames;
+    std::map<int, std::string> pageFiles;
     std::istringstream in{std::string(text)};
     std::string line;
     int lineNo = 0;
@@ -71,7 +87,7 @@ bool Atlas::Parse(std::string_view text, const std::string& dir) {
             long p = std::strtol(page.c_str(), &end, 10);
             ok = end && *end == 0 && p >= 0;
             f.Page = static_cast<int>(p);
-            f.File = JoinPath(dir, "page" + std::to_string(p) + ".png");
+            f.File = PageFile(dir, f.Page, pageFiles);
         }
         ok = ok && static_cast<bool>(ls >> f.X >> f.Y >> f.W >> f.H >> f.PivotX >> f.PivotY >> f.PixelsPerUnit);
         ok = ok && f.W > 0 && f.H > 0 && f.PixelsPerUnit > 0;

@@ -1,9 +1,12 @@
 #include "engine/net/http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <type_traits>
 
 #include "engine/base/log.h"
 
@@ -12,6 +15,58 @@
 #endif
 
 namespace lh {
+
+namespace {
+// libcurl is opened on the first request rather than linked: with the libraries it brings
+// (TLS, Kerberos, LDAP, SSH...) it is a quarter of what the game would load at every start,
+// and most starts never talk to a server.
+struct CurlLibrary {
+    void* Handle = nullptr;
+#define LH_CURL_FN(name) decltype(&curl_##name) name = nullptr;
+    LH_CURL_FN(global_init) LH_CURL_FN(global_cleanup) LH_CURL_FN(easy_init) LH_CURL_FN(easy_cleanup)
+    LH_CURL_FN(easy_setopt) LH_CURL_FN(easy_getinfo) LH_CURL_FN(easy_strerror) LH_CURL_FN(multi_init)
+    LH_CURL_FN(multi_cleanup) LH_CURL_FN(multi_add_handle) LH_CURL_FN(multi_remove_handle)
+    LH_CURL_FN(multi_perform) LH_CURL_FN(multi_info_read) LH_CURL_FN(multi_strerror)
+#undef LH_CURL_FN
+    std::string Error;
+
+    bool Load() {
+        if (Handle) return true;
+        if (!Error.empty()) return false;
+        void* h = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            const char* why = ::dlerror();
+            Error = why ? why : "libcurl.so.4 cannot be opened";
+            return false;
+        }
+        bool ok = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(h, name));
+            if (!fn) {
+                ok = false;
+                Error = std::string("libcurl.so.4 lacks ") + name;
+            }
+        };
+#define LH_CURL_FIND(name) find(name, "curl_" #name);
+        LH_CURL_FIND(global_init) LH_CURL_FIND(global_cleanup) LH_CURL_FIND(easy_init) LH_CURL_FIND(easy_cleanup)
+        LH_CURL_FIND(easy_setopt) LH_CURL_FIND(easy_getinfo) LH_CURL_FIND(easy_strerror) LH_CURL_FIND(multi_init)
+        LH_CURL_FIND(multi_cleanup) LH_CURL_FIND(multi_add_handle) LH_CURL_FIND(multi_remove_handle)
+        LH_CURL_FIND(multi_perform) LH_CURL_FIND(multi_info_read) LH_CURL_FIND(multi_strerror)
+#undef LH_CURL_FIND
+        if (!ok) {
+            ::dlclose(h);
+            return false;
+        }
+        Handle = h;
+        return true;
+    }
+};
+
+CurlLibrary& Curl() {
+    static CurlLibrary library;
+    return library;
+}
+}  // namespace
 
 // libcurl's side of one request; gone once the transfer has ended.
 struct HttpRequest::Transfer {
@@ -61,15 +116,19 @@ HttpState& State() {
 bool EnsureStarted() {
     auto& s = State();
     if (!s.GlobalReady) {
-        CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (!Curl().Load()) {
+            Debug::LogError("HTTP: libcurl cannot be loaded: " + Curl().Error);
+            return false;
+        }
+        CURLcode rc = Curl().global_init(CURL_GLOBAL_DEFAULT);
         if (rc != CURLE_OK) {
-            Debug::LogError(std::string("HTTP: libcurl failed to start: ") + curl_easy_strerror(rc));
+            Debug::LogError(std::string("HTTP: libcurl failed to start: ") + Curl().easy_strerror(rc));
             return false;
         }
         s.GlobalReady = true;
     }
     if (!s.Multi) {
-        s.Multi = curl_multi_init();
+        s.Multi = Curl().multi_init();
         if (!s.Multi) {
             Debug::LogError("HTTP: libcurl failed to create its transfer pool");
             return false;
@@ -91,8 +150,8 @@ HttpRequestPtr Unlink(HttpRequest& request) {
 
 void ReleaseEasy(CURLM* multi, HttpAccess::Transfer& t) {
     if (!t.Easy) return;
-    if (multi) curl_multi_remove_handle(multi, t.Easy);
-    curl_easy_cleanup(t.Easy);
+    if (multi) Curl().multi_remove_handle(multi, t.Easy);
+    Curl().easy_cleanup(t.Easy);
     t.Easy = nullptr;
 }
 
@@ -116,11 +175,11 @@ void ShutdownState(HttpState& s) {
         if (!r->IsDone()) MarkAborted(*r, s.Multi);
     all.clear();
     if (s.Multi) {
-        curl_multi_cleanup(s.Multi);
+        Curl().multi_cleanup(s.Multi);
         s.Multi = nullptr;
     }
     if (s.GlobalReady) {
-        curl_global_cleanup();
+        Curl().global_cleanup();
         s.GlobalReady = false;
     }
 }
@@ -159,7 +218,7 @@ HttpRequestPtr Start(std::string_view url, HttpOptions options, const std::strin
         FailEarly(*request, "HTTP unavailable");
         return request;
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (!easy) {
         FailEarly(*request, "HTTP: could not create a transfer");
         return request;
@@ -167,44 +226,44 @@ HttpRequestPtr Start(std::string_view url, HttpOptions options, const std::strin
     auto& t = HttpAccess::T(*request);
     t.Easy = easy;
     const HttpOptions& o = HttpAccess::Options(*request);
-    curl_easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.ErrorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, o.TimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, s.UserAgent.c_str());
+    Curl().easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, t.ErrorBuffer);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, o.TimeoutMs));
+    Curl().easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1");
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, s.UserAgent.c_str());
     // Refuse early when the server announces a length over the limit.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.MaxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.MaxBodyBytes));
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     if (postBody) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+        Curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
     }
-    CURLMcode mc = curl_multi_add_handle(s.Multi, easy);
-    if (mc != CURLM_OK) FailEarly(*request, std::string("HTTP: ") + curl_multi_strerror(mc));
+    CURLMcode mc = Curl().multi_add_handle(s.Multi, easy);
+    if (mc != CURLM_OK) FailEarly(*request, std::string("HTTP: ") + Curl().multi_strerror(mc));
     return request;
 }
 
 void Collect(CURL* easy, CURLcode result) {
     char* priv = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+    Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
     auto* request = reinterpret_cast<HttpRequest*>(priv);
     if (!request) return;
     auto& t = HttpAccess::T(*request);
     auto& reply = HttpAccess::Reply(*request);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     reply.Status = status;
     if (t.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         reply.Error = TooLargeText(*request);
     } else if (result != CURLE_OK) {
-        reply.Error = t.ErrorBuffer[0] ? std::string(t.ErrorBuffer) : curl_easy_strerror(result);
+        reply.Error = t.ErrorBuffer[0] ? std::string(t.ErrorBuffer) : Curl().easy_strerror(result);
     }
     if (!reply.Error.empty()) reply.Body.clear();
     ReleaseEasy(State().Multi, t);
@@ -242,16 +301,20 @@ HttpRequestPtr PostForm(std::string_view url, const HttpFields& fields, HttpOpti
 }
 
 std::string FormEncode(const HttpFields& fields) {
+    // Percent-escaping of everything but the unreserved characters of RFC 3986, as curl_easy_escape.
     auto escape = [](const std::string& text, std::string& out) {
-        if (text.empty()) return;
-        // The handle argument is ignored by libcurl since 7.82.
-        char* e = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-        if (!e) {
-            Debug::LogError("HTTP: could not escape a form field");
-            return;
+        static const char hex[] = "0123456789ABCDEF";
+        for (unsigned char c : text) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                               c == '.' || c == '_' || c == '~';
+            if (plain) {
+                out += static_cast<char>(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
         }
-        out += e;
-        curl_free(e);
     };
     std::string out;
     for (const auto& [name, value] : fields) {
@@ -269,10 +332,10 @@ void Poll() {
     s.Polling = true;
     if (s.Multi) {
         int running = 0;
-        CURLMcode mc = curl_multi_perform(s.Multi, &running);
-        if (mc != CURLM_OK) Debug::LogError(std::string("HTTP: ") + curl_multi_strerror(mc));
+        CURLMcode mc = Curl().multi_perform(s.Multi, &running);
+        if (mc != CURLM_OK) Debug::LogError(std::string("HTTP: ") + Curl().multi_strerror(mc));
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.Multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(s.Multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             // Copy out first: the message dies with its handle.
             CURL* easy = msg->easy_handle;

@@ -97,6 +97,26 @@ TEST_F(CrossPromotionUpdateTest, PictureNamesFromTheServerNeverLeaveTheCacheFold
     EXPECT_TRUE(CrossPromotion::SafeStem("moth_icon-2.v1"));
 }
 
+TEST(CrossPromotionList, AHugeListIsCutOrRefusedInsteadOfFillingMemory) {
+    // Every game of a list is a tile and two downloads: a list of thousands would run away.
+    std::string many = "{\"Games\":[";
+    for (int i = 0; i < 1000; ++i) many += (i ? "," : "") + Game("G" + std::to_string(i), "g_icon", "g_banner");
+    many += "]}";
+    cross_games games;
+    std::string error;
+    ASSERT_LE(many.size(), CrossPromotion::MaxListBytes);
+    ASSERT_TRUE(CrossPromotion::ReadList(many, games, error)) << error;
+    EXPECT_EQ(games.Games.size(), CrossPromotion::MaxGames);
+    EXPECT_EQ(games.Games.front().Name, "G0");
+    std::string empties = "{\"Games\":[{}";
+    for (int i = 0; i < 5000; ++i) empties += ",{}";
+    ASSERT_TRUE(CrossPromotion::ReadList(empties + "]}", games, error)) << error;
+    EXPECT_EQ(games.Games.size(), CrossPromotion::MaxGames);
+    const std::string padded = "{\"Games\":[]" + std::string(CrossPromotion::MaxListBytes, ' ') + "}";
+    EXPECT_FALSE(CrossPromotion::ReadList(padded, games, error));
+    EXPECT_NE(error.find("bytes"), std::string::npos) << error;
+}
+
 TEST(CrossGame, LinksAndFreedomFollowTheEditionsEntry) {
     cross_game g;
     g.DefaultLink = "https://example.org/";

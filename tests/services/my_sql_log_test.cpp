@@ -101,6 +101,24 @@ TEST_F(MySqlLogTest, AnUnreadableQueueIsSetAsideNotOverwritten) {
     EXPECT_TRUE(Files::Exists(path + ".unreadable"));
 }
 
+TEST_F(MySqlLogTest, AQueueFileLongerThanTheCapKeepsTheNewestReports) {
+    // Found by the log server's fuzz harness: the cap held only for reports queued in this run.
+    std::string text = "[";
+    for (size_t i = 0; i < MySqlLog::MaxQueued + 20; ++i)
+        text += (i ? "," : "") + std::string("[[\"operation\",\"savelog\"],[\"level\",\"") + std::to_string(i) + "\"]]";
+    ASSERT_TRUE(Files::WriteText(Files::Join(Files::DataDir(), MySqlLog::QueueFile), text + "]"));
+    MySqlLog& log = MySqlLog::Instance();
+    log.Forget();
+    EXPECT_EQ(log.Pending(), MySqlLog::MaxQueued);
+    log.Enqueue(Report(999));
+    EXPECT_EQ(log.Pending(), MySqlLog::MaxQueued);
+    log.Forget();
+    const std::string kept = Files::ReadText(Files::Join(Files::DataDir(), MySqlLog::QueueFile)).value_or("");
+    EXPECT_EQ(kept.find("[\"level\",\"20\"]"), std::string::npos) << "the oldest are the ones dropped";
+    EXPECT_NE(kept.find("[\"level\",\"21\"]"), std::string::npos);
+    EXPECT_NE(kept.find("[\"level\",\"999\"]"), std::string::npos);
+}
+
 TEST_F(MySqlLogTest, OnlyAnHttpAddressIsTakenAsTheServer) {
     for (const char* bad : {"", "ftp://x", "http://", "http:///x", "http://a b", "127.0.0.1:8080"})
         EXPECT_FALSE(MySqlLog::SetServer(bad)) << bad;

@@ -1,8 +1,9 @@
 // lh_artgen_check DIR [OTHERDIR]: verifies an atlas folder (names, bounds, overlaps) and, given a
 // second folder, that both runs wrote byte-identical files.
+#include "lib/atlas.h"
 #include "lib/names.h"
 
-#include <cairo.h>
+#include <webp/decode.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -36,15 +37,14 @@ std::string ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-bool PngSize(const fs::path& p, int& w, int& h) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(p.string().c_str());
-    const bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        w = cairo_image_surface_get_width(s);
-        h = cairo_image_surface_get_height(s);
-    }
-    cairo_surface_destroy(s);
-    return ok;
+// The size of a picture the art tool writes; false when it is not a whole WebP picture.
+bool PictureSize(const fs::path& p, int& w, int& h) {
+    const std::string bytes = ReadAll(p);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (bytes.empty() || !WebPGetInfo(data, bytes.size(), &w, &h)) return false;
+    uint8_t* pixels = WebPDecodeRGBA(data, bytes.size(), &w, &h);
+    WebPFree(pixels);
+    return pixels != nullptr;
 }
 
 std::vector<Entry> ReadAtlas(const fs::path& dir) {
@@ -90,9 +90,9 @@ void CheckAtlas(const fs::path& dir) {
     for (const Entry& e : entries) byPage[e.Page].push_back(&e);
     for (const auto& [page, list] : byPage) {
         const bool own = page.rfind("file:", 0) == 0;
-        const fs::path file = dir / (own ? page.substr(5) : "page" + page + ".png");
+        const fs::path file = dir / (own ? page.substr(5) : "page" + page + lh::art::PictureExtension);
         int w = 0, h = 0;
-        if (!PngSize(file, w, h)) {
+        if (!PictureSize(file, w, h)) {
             Fail("cannot read " + file.string());
             continue;
         }

@@ -1,4 +1,4 @@
-// lh_raw_twins DIR: writes the raw twin (name.px) of every PNG in DIR, the pixels the game maps
+// lh_raw_twins DIR: writes the raw twin (name.px) of every picture (WebP or PNG) in DIR, the pixels the game maps
 // instead of decoding the PNG (engine/gfx/picture_file.h).
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     int failures = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(argv[1], ec)) {
-        if (e.path().extension() != ".png") continue;
+        if (e.path().extension() != ".webp" && e.path().extension() != ".png") continue;
         std::string error;
         if (!lh::PictureFile::WriteRaw(e.path().string(), error)) {
             std::fprintf(stderr, "lh_raw_twins: %s\n", error.c_str());

@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/base/files.h"
 #include "support/temp_dir.h"
 
 namespace lh {
@@ -78,6 +81,112 @@ TEST(PictureFile, AMissingBrokenOrStaleTwinIsIgnored) {
         EXPECT_FALSE(raw.Open(png, error)) << c.Name;
         EXPECT_FALSE(raw.IsOpen()) << c.Name;
         EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
+    }
+}
+
+// The cached twin of a picture with none beside it, written from the pixels decoded.
+struct CachedTwin : ::testing::Test {
+    test::TempDir dir;
+    std::string png = dir / "atlas/bk1.png";
+    std::string cache = dir / "cache/pictures";
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "atlas");
+        SavePicture(png, 1);
+        PictureFile::SetCache(cache, "1.0");
+    }
+    void TearDown() override {
+        PictureFile::SetCache("", "");
+        Files::SetDiskSpaceForTests(std::nullopt);
+    }
+    bool Write(std::string& error) {
+        SDL_Surface* s = PictureFile::LoadConverted(png, error);
+        if (!s) return false;
+        const bool ok = PictureFile::WriteCachedRaw(png, s, error);
+        SDL_FreeSurface(s);
+        return ok;
+    }
+    std::vector<std::string> CacheFiles() const { return Files::List(cache, "*"); }
+};
+
+TEST_F(CachedTwin, IsMappedOnTheNextOpenWithThePixelsTheDecodingGave) {
+    RawPicture raw;
+    std::string error;
+    EXPECT_FALSE(raw.Open(png, error)) << "nothing cached yet";
+    ASSERT_TRUE(Write(error)) << error;
+    ASSERT_EQ(CacheFiles().size(), 1u);
+    EXPECT_EQ(cache + "/" + CacheFiles()[0], PictureFile::CachedRawPathFor(png));
+    ASSERT_TRUE(raw.Open(png, error)) << error;
+    SDL_Surface* decoded = PictureFile::LoadConverted(png, error);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(raw.Width(), decoded->w);
+    for (int y = 0; y < decoded->h; ++y)
+        for (int x = 0; x < decoded->w; ++x)
+            ASSERT_EQ(raw.Row(y)[x], static_cast<const uint32_t*>(decoded->pixels)[y * (decoded->pitch / 4) + x]);
+    SDL_FreeSurface(decoded);
+}
+
+TEST_F(CachedTwin, ANewVersionOrAChangedPictureNeverReadsTheOldTwinAndReplacesIt) {
+    const struct {
+        const char* Name;
+        std::function<void(CachedTwin&)> Change;
+    } cases[] = {
+        {"a new version of the game", [](CachedTwin& t) { PictureFile::SetCache(t.cache, "1.1"); }},
+        {"the picture drawn again", [](CachedTwin& t) { SavePicture(t.png, 2); }},
+        {"the same bytes written again later", [](CachedTwin& t) {
+             std::filesystem::last_write_time(t.png, std::filesystem::last_write_time(t.png) + std::chrono::seconds(5));
+         }},
+    };
+    for (const auto& c : cases) {
+        PictureFile::SetCache(cache, "1.0");
+        SavePicture(png, 1);
+        std::string error;
+        ASSERT_TRUE(Write(error)) << error;
+        const std::string old = PictureFile::CachedRawPathFor(png);
+        c.Change(*this);
+        RawPicture raw;
+        EXPECT_FALSE(raw.Open(png, error)) << c.Name;
+        EXPECT_NE(PictureFile::CachedRawPathFor(png), old) << c.Name;
+        ASSERT_TRUE(Write(error)) << c.Name << ": " << error;
+        EXPECT_EQ(CacheFiles().size(), 1u) << c.Name << ": the old twin is removed";
+        EXPECT_TRUE(raw.Open(png, error)) << c.Name << ": " << error;
+    }
+    // A twin put under the right name by something else is still checked against its picture.
+    std::string error;
+    ASSERT_TRUE(Write(error));
+    const std::string twin = PictureFile::CachedRawPathFor(png);
+    const std::string other = dir / "atlas/bk2.png";
+    SavePicture(other, 3);
+    ASSERT_TRUE(PictureFile::WriteRaw(other, error)) << error;
+    std::filesystem::copy_file(PictureFile::RawPathFor(other), twin, std::filesystem::copy_options::overwrite_existing);
+    RawPicture raw;
+    EXPECT_FALSE(raw.Open(png, error));
+    EXPECT_NE(error.find("stale"), std::string::npos) << error;
+}
+
+TEST_F(CachedTwin, ACacheThatCannotBeWrittenLeavesNothingBehindAndSaysWhy) {
+    const struct {
+        const char* Name;
+        std::function<void(CachedTwin&)> Spoil;
+        const char* Reason;
+    } cases[] = {
+        {"no cache", [](CachedTwin&) { PictureFile::SetCache("", ""); }, "no cache folder"},
+        {"a file in the way of the folder", [](CachedTwin& t) {
+             std::ofstream(t.dir / "cache") << "x";
+         }, "Cannot create folder"},
+        {"a full disk", [](CachedTwin&) { Files::SetDiskSpaceForTests(100); }, "No space left"},
+    };
+    for (const auto& c : cases) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir / "cache", ec);
+        PictureFile::SetCache(cache, "1.0");
+        c.Spoil(*this);
+        std::string error;
+        EXPECT_FALSE(Write(error)) << c.Name;
+        EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
+        EXPECT_TRUE(CacheFiles().empty()) << c.Name << ": " << (CacheFiles().empty() ? "" : CacheFiles()[0]);
+        RawPicture raw;
+        EXPECT_FALSE(raw.Open(png, error)) << c.Name;
+        Files::SetDiskSpaceForTests(std::nullopt);
     }
 }
 

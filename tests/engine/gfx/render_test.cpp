@@ -14,6 +14,7 @@
 #include "engine/scene/camera.h"
 #include "engine/base/log.h"
 #include "engine/scene/physics.h"
+#include "engine/gfx/picture_file.h"
 #include "engine/gfx/sprite.h"
 #include "engine/scene/tween.h"
 #include "engine/scene/world.h"
@@ -133,6 +134,46 @@ TEST(SortingLayers, KnownNamesInOrderAndUnknownGoesToDefaultWithOneLine) {
     EXPECT_EQ(SortingLayers::IdOf("NoSuchLayer"), 0);
     EXPECT_EQ(SortingLayers::IdOf("NoSuchLayer"), 0);
     EXPECT_EQ(Debug::ErrorCount(), 1);
+}
+
+TEST_F(RenderTest, APageWithoutATwinIsDecodedOnceAndMappedFromTheCacheAfterwards) {
+    struct Case {
+        const char* Name;
+        std::string CacheFolder;  // "" : none
+        bool TwinWritten;
+    };
+    const Case cases[] = {
+        {"a cache folder", (_dir / "cache/pictures").string(), true},
+        {"a file in the cache's way", (_dir / "page0.png/pictures").string(), false},
+        {"no cache", "", false},
+    };
+    for (const Case& c : cases) {
+        PictureFile::SetCache(c.CacheFolder, "1.0");
+        for (int start = 0; start < 2; ++start) {
+            Debug::ClearCaptured();
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(_surface);
+            {
+                // A renderer of its own each time, as a new start of the game has.
+                World world;
+                Renderer r(sdl);
+                r.ClearColor = {0, 0, 0, 1};
+                r.Attach(world);
+                world.CreateObject("w")->AddComponent<SpriteRenderer>("white");
+                r.DrawFrame(world);
+                EXPECT_EQ(At({0, 0}).R, 255) << c.Name << ", start " << start;
+                EXPECT_EQ(At({-80, 0}).R, 0) << c.Name << ", start " << start;
+                r.Detach(world);
+            }
+            SDL_DestroyRenderer(sdl);
+            const bool decoded = Debug::HasLine("decoding the picture");
+            EXPECT_EQ(decoded, start == 0 || !c.TwinWritten) << c.Name << ", start " << start;
+        }
+        std::error_code ec;
+        EXPECT_EQ(fs::exists(_dir / "cache/pictures", ec) && !fs::is_empty(_dir / "cache/pictures", ec), c.TwinWritten)
+            << c.Name;
+        fs::remove_all(_dir / "cache", ec);
+    }
+    PictureFile::SetCache("", "");
 }
 
 TEST_F(RenderTest, CollectsInDrawingOrderAndSkipsInactive) {

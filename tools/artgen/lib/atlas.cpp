@@ -2,6 +2,8 @@
 
 #include "lib/paint.h"
 
+#include <webp/encode.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -72,6 +75,62 @@ cairo_surface_t* Render(const Recipe& r) {
     cairo_surface_flush(s);
     return s;
 }
+
+// Straight RGBA from cairo's premultiplied pixels, rounded as cairo's own PNG writer rounds, so
+// the game decodes the very pixels it did from PNGs.
+std::vector<uint8_t> StraightRgba(cairo_surface_t* s) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const bool opaque = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        uint8_t* o = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, o += 4) {
+            const uint32_t p = row[x];
+            const uint32_t a = opaque ? 255 : p >> 24;
+            if (a == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            const uint32_t c[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+            for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(opaque ? c[k] : (c[k] * 255 + a / 2) / a);
+            o[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool WriteLossless(cairo_surface_t* s, const std::string& file) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    std::vector<uint8_t> rgba = StraightRgba(s);
+    WebPConfig config;
+    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, LosslessEffort)) return false;
+    config.exact = 1;  // keeps the colour under transparent pixels, which smooth scaling reads
+    WebPPicture picture;
+    if (!WebPPictureInit(&picture)) return false;
+    picture.use_argb = 1;
+    picture.width = w;
+    picture.height = h;
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    bool ok = WebPPictureImportRGBA(&picture, rgba.data(), w * 4) && WebPEncode(&config, &picture);
+    WebPPictureFree(&picture);
+    if (ok) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(writer.mem), static_cast<std::streamsize>(writer.size));
+        ok = static_cast<bool>(out);
+    }
+    WebPMemoryWriterClear(&writer);
+    return ok;
+}
+
+namespace {
 
 std::string FormatNumber(double v) {
     char buf[32];
@@ -139,12 +198,17 @@ bool Generate(const GenerateOptions& options, std::string& error) {
         error = "cannot create " + options.OutDir + ": " + ec.message();
         return false;
     }
-    // Pages left from a bigger earlier atlas would confuse the loader.
-    for (const fs::directory_entry& e : fs::directory_iterator(options.OutDir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind("page", 0) == 0 && e.path().extension() == ".png") fs::remove(e.path(), ec);
-    }
     const std::vector<Recipe> recipes = AllRecipes();
+    // Pages left from a bigger earlier atlas would confuse the loader, and pictures of an earlier
+    // format would be installed beside the new ones.
+    std::set<std::string> ownFiles;
+    for (const Recipe& r : recipes)
+        if (r.OwnFile) ownFiles.insert(r.Name);
+    for (const fs::directory_entry& e : fs::directory_iterator(options.OutDir, ec)) {
+        const std::string ext = e.path().extension().string(), stem = e.path().stem().string();
+        if (ext != ".png" && ext != ".webp" && ext != ".px") continue;
+        if (stem.rfind("page", 0) == 0 || ownFiles.count(stem)) fs::remove(e.path(), ec);
+    }
     for (size_t i = 0; i < recipes.size(); ++i) {
         const Recipe& r = recipes[i];
         if (r.W <= 0 || r.H <= 0 || r.W > PageSize || r.H > PageSize || (!r.OwnFile && r.H > PageHeightLimit) || !r.Draw) {
@@ -174,8 +238,8 @@ bool Generate(const GenerateOptions& options, std::string& error) {
             const size_t i = order[k];
             pictures[i] = Render(recipes[i]);
             if (recipes[i].OwnFile) {
-                const std::string file = (fs::path(options.OutDir) / (recipes[i].Name + ".png")).string();
-                if (cairo_surface_write_to_png(pictures[i], file.c_str()) != CAIRO_STATUS_SUCCESS) writeFailed = true;
+                const std::string file = (fs::path(options.OutDir) / (recipes[i].Name + PictureExtension)).string();
+                if (!WriteLossless(pictures[i], file)) writeFailed = true;
             }
         }
     };
@@ -202,8 +266,8 @@ bool Generate(const GenerateOptions& options, std::string& error) {
     std::atomic<int> nextPage{0};
     const auto pageWorker = [&] {
         for (int p = nextPage++; p < pageCount; p = nextPage++) {
-            const std::string file = (fs::path(options.OutDir) / ("page" + std::to_string(p) + ".png")).string();
-            if (cairo_surface_write_to_png(pages[p], file.c_str()) != CAIRO_STATUS_SUCCESS) writeFailed = true;
+            const std::string file = (fs::path(options.OutDir) / ("page" + std::to_string(p) + PictureExtension)).string();
+            if (!WriteLossless(pages[p], file)) writeFailed = true;
         }
     };
     pool.clear();
@@ -214,12 +278,12 @@ bool Generate(const GenerateOptions& options, std::string& error) {
     std::ostringstream txt;
     txt << "# Lantern Hollow art atlas, drawn by lh_artgen.\n"
         << "# name page x y w h pivotX pivotY ppu [sliceLeft sliceRight sliceTop sliceBottom]\n"
-        << "# page is a number (atlas/pageN.png) or 'file' followed by the picture's own PNG.\n";
+        << "# page is a number (atlas/pageN.webp) or 'file' followed by the picture's own file.\n";
     for (size_t i = 0; i < recipes.size(); ++i) {
         const Recipe& r = recipes[i];
         txt << r.Name << ' ';
         if (r.OwnFile)
-            txt << "file " << r.Name << ".png 0 0";
+            txt << "file " << r.Name << PictureExtension << " 0 0";
         else
             txt << places[i].Page << ' ' << places[i].X << ' ' << places[i].Y;
         txt << ' ' << r.W << ' ' << r.H << ' ' << FormatNumber(r.PivotX) << ' ' << FormatNumber(r.PivotY) << ' '

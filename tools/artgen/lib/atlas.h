@@ -50,6 +50,14 @@ struct Placement {
 // Shelf packing by height; deterministic for a given recipe list.
 std::vector<Placement> Pack(const std::vector<Recipe>& recipes, int& pageCount);
 
+// Pictures are written as lossless WebP: the same pixels as a PNG in about 70 % of its bytes, and
+// SDL_image reads them (through libwebp, which it links already).
+inline constexpr const char* PictureExtension = ".webp";
+// libwebp's lossless effort, 0 to 9: 6 is within 3 % of the smallest files at half the time of 9.
+inline constexpr int LosslessEffort = 6;
+// Writes a cairo image surface (premultiplied ARGB32, or RGB24) as a lossless WebP of straight RGBA.
+bool WriteLossless(cairo_surface_t* surface, const std::string& file);
+
 struct GenerateOptions {
     std::string OutDir;
     std::string ContactSheet;  // empty: none
