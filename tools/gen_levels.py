@@ -818,8 +818,10 @@ class Deck:
         return None
 
 
-def plans():
-    """Level -> its plan: the shape and features of every round it may have, its objective."""
+def plans(variants=None):
+    """Level -> its plan: the shape and features of every round it may have, its objective. A level's
+    variant above 0 (a retry of a level that could not fit the curve) turns its shapes on and deals
+    its rounds' hazards again from a stream of its own."""
     rng = random.Random(SEED)
     cycle = list(SHAPES)
     rng.shuffle(cycle)
@@ -856,6 +858,19 @@ def plans():
                 if level <= 30 and lrng.random() < 0.3:
                     features.append(boosters.deal(level))
             rounds.append({"shape": shape, "features": [f for f in features if f]})
+        variant = (variants or {}).get(level, 0)
+        if variant:
+            vrng = random.Random(SEED * 1000 + level + 7919 * variant)
+            pool = [f for f in OBSTACLE_FEATURES + SPECIAL_FEATURES if FEATURE_INTRO.get(f, 0) <= level]
+            for r, plan_round in enumerate(rounds):
+                if r == 0 and level > 30:
+                    plan_round["shape"] = big[(level + variant) % len(big)]
+                    keep = [f for f in plan_round["features"] if f not in pool]
+                    plan_round["features"] = vrng.sample(pool, min(len(pool), len(plan_round["features"]) -
+                                                                len(keep))) + keep
+                else:
+                    plan_round["shape"] = cycle[(cycle.index(plan_round["shape"]) + 3 * variant) % len(cycle)]
+                    plan_round["features"] = [vrng.choice(pool)] if vrng.random() < 0.6 else []
         objective = objective_for(level, lrng) if level > 30 else None
         out[level] = {"rounds": rounds, "objective": objective, "character": chars.get(level),
                       "name": SHAPES[rounds[0]["shape"]][0] if level > 30 else SHAPES[FIRST_LEVEL_SHAPES[level]][0]}
@@ -948,6 +963,11 @@ def eased(plan, ease):
     return rounds, objective
 
 
+# Objectives kept on a level whatever its easing, so that every kind is met somewhere in the story:
+# the bot rarely plays runs up or down or of one suit by chance, and the tuner would ease them away.
+KEPT_OBJECTIVES = {84: {"CardsInARowDescending": 2}, 87: {"DiamondsInaRow": 2}, 91: {"CardsInARowAscending": 2}}
+
+
 def level_rounds(level, plan, config):
     """[(suffix, background, cards)] and the objectives for one configuration."""
     m, r, s = config[:3]
@@ -971,7 +991,7 @@ def level_rounds(level, plan, config):
     for i in range(r):
         p = plan_rounds[i + 1]
         rounds.append((suffixes[i + 1], background, build_round(level, i + 1, p["shape"], s, p["features"])))
-    return rounds, with_min_score(dict(plan_objective), rounds, ease)
+    return rounds, with_min_score(dict(plan_objective, **KEPT_OBJECTIVES.get(level, {})), rounds, ease)
 
 
 def plain_cards(cards):
@@ -1013,8 +1033,8 @@ TUTORIAL = {
     2: ([("", 2, level2())], {}),
     3: ([("", 3, peaks(2, 2)), ("b", 3, pyramid(4))], {}),
     4: ([("", 4, level4())], {}),
-    5: ([("", 5, peaks(2, 3)), ("b", 5, pyramid(4))], {"MinScore": 1200}),
-    6: ([("", 6, diamond(4)), ("b", 6, fan(7))], {}),
+    5: ([("", 5, peaks(2, 3)), ("b", 5, pyramid(3))], {"MinScore": 1200}),
+    6: ([("", 6, diamond(3)), ("b", 6, fan(7))], {}),
     7: ([("", 7, peaks(3, 2))], {"NoErrors": True}),
     8: ([("", 8, fan(9)), ("b", 8, arch(7, 2))], {"CardsInARow": 3}),
     9: ([("", 9, level9()), ("b", 9, pyramid(3)), ("c", 9, pyramid(3))], {}),
@@ -1073,12 +1093,12 @@ def level_content(level, plan_list, config):
     return level_rounds(level, plan_list[level], tuple(config))
 
 
-def analyze(level, rounds, objectives, deals, thresholds=None):
+def analyze(level, rounds, objectives, deals, thresholds=None, seed=None):
     """The level analyzer's JSON for one candidate of a level, written to a scratch folder."""
     with tempfile.TemporaryDirectory() as scratch:
         write_level(pathlib.Path(scratch), level, rounds, objectives, thresholds)
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-        out = subprocess.run([str(GAME), "--analyze", "--json", "--deals", str(deals), "--seed", str(SEED),
+        out = subprocess.run([str(GAME), "--analyze", "--json", "--deals", str(deals), "--seed", str(seed or SEED),
                               "--levels", scratch, str(level)], capture_output=True, text=True, env=env,
                              timeout=3600).stdout
     for line in out.splitlines():
@@ -1091,6 +1111,19 @@ def feasible(analysis):
     return analysis["found"] and all(r["clearable"] is not False for r in analysis["rounds"])
 
 
+SEARCH_SEEDS = 4
+
+
+def search_seed(level, rounds, objectives):
+    """The first deal seed from SEED on whose deal the exact search clears every round (or cannot
+    tell); none when it proves a round impossible on each of the first few deals. A single deal
+    can be a hopeless one, so a round is judged on the first deals until one clears."""
+    for k in range(SEARCH_SEEDS):
+        if feasible(analyze(level, rounds, objectives, 0, seed=SEED + k)):
+            return SEED + k
+    return None
+
+
 TRIMS = range(0, 6)
 ROUND_WEIGHT = 10
 
@@ -1101,8 +1134,12 @@ def tools_for(level, plan, log):
 
     def measure(config, n):
         rounds, objectives = level_rounds(level, plan, config)
-        a = analyze(level, rounds, objectives, n)
-        rate = a["winRate"] if feasible(a) else -1.0
+        # The exact search alone first: it is quick, and a round it cannot clear rules the size out.
+        if search_seed(level, rounds, objectives) is None:
+            rate, a = -1.0, None
+        else:
+            a = analyze(level, rounds, objectives, n)
+            rate = a["winRate"]
         log("level %3d: %s cards %3d, %3d deals: win %5.1f%% (target %4.1f%%)" %
             (level, tuple(config), total_cards(level, plan, config), n, 100 * rate, 100 * target))
         return rate, a
@@ -1127,13 +1164,21 @@ def tune(level, plan_list, deals, final_deals, log):
 
     for ease in ((0, 1, 2) if level <= 30 else (0, 1, 2, 3)):
         choices = ladder(ease)
-        rate, _ = measure(choices[0], deals)
-        if rate >= 0 and (best is None or abs(rate - target) < abs(best[1] - target)):
-            best = (choices[0], rate, choices)
-        if rate >= 0 and rate < target - 0.05:
+        # The easiest table of this easing that the exact search can clear.
+        first, rate = None, -1.0
+        for i in range(min(len(choices), 16)):
+            rate, _ = measure(choices[i], deals)
+            if rate >= 0:
+                first = i
+                break
+        if first is None:
             continue
-        lo, hi = 1, len(choices) - 1
-        while lo <= hi and (rate < 0 or abs(rate - target) > 0.04):
+        if best is None or abs(rate - target) < abs(best[1] - target):
+            best = (choices[first], rate, choices)
+        if rate < target - 0.05:
+            continue  # too hard even at its smallest: a gentler plan
+        lo, hi = first + 1, len(choices) - 1
+        while lo <= hi and abs(rate - target) > 0.04:
             mid = (lo + hi) // 2
             rate, _ = measure(choices[mid], deals)
             if rate < 0:
@@ -1141,7 +1186,7 @@ def tune(level, plan_list, deals, final_deals, log):
                 del choices[mid]
                 hi -= 1
                 continue
-            if best is None or abs(rate - target) < abs(best[1] - target):
+            if abs(rate - target) < abs(best[1] - target):
                 best = (choices[mid], rate, choices)
             if rate > target:
                 lo = mid + 1
@@ -1183,6 +1228,8 @@ def main():
     p.add_argument("--tune", action="store_true", help="fit the levels to the curve again (slow)")
     p.add_argument("--refine", action="store_true", help="move the tuned levels that miss the curve a step")
     p.add_argument("--misfits", action="store_true", help="with --tune: only the levels that miss the curve")
+    p.add_argument("--replan", action="store_true",
+                   help="retry the levels that miss the curve with other shapes and hazards")
     p.add_argument("--from", dest="first", type=int, default=1)
     p.add_argument("--to", dest="last", type=int, default=100)
     p.add_argument("--deals", type=int, default=50, help="deals per candidate while tuning")
@@ -1190,11 +1237,50 @@ def main():
     p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
     args = p.parse_args()
 
-    plan_list = plans()
     tuning = json.loads(TUNING.read_text()) if TUNING.exists() else {}
+    variants = {int(l): e.get("variant", 0) for l, e in tuning.items()}
+    plan_list = plans(variants)
     out = ROOT / "content" / "levels"
     out.mkdir(parents=True, exist_ok=True)
     levels = range(args.first, args.last + 1)
+
+    if args.replan:
+        lock = threading.Lock()
+
+        def log(text):
+            with lock:
+                print(text, flush=True)
+
+        def retry(level):
+            entry = tuning[str(level)]
+            best = entry
+            for variant in (1, 2, 3):
+                trial = plans({**variants, level: variant})
+                config, analysis = tune(level, trial, args.deals, args.final_deals, log)
+                if analysis is None:
+                    continue
+                if abs(analysis["winRate"] - target_rate(level)) < abs(best["winRate"] - target_rate(level)):
+                    rounds, objectives = level_rounds(level, trial[level], tuple(config))
+                    best = {"config": config, "thresholds": analysis["proposedThresholds"],
+                            "winRate": analysis["winRate"], "variant": variant,
+                            "searchSeed": search_seed(level, rounds, objectives)}
+                if abs(best["winRate"] - target_rate(level)) <= 0.05:
+                    break
+            log("level %3d: replanned to variant %d, win %.1f%%" % (level, best.get("variant", 0),
+                                                                    100 * best["winRate"]))
+            return level, best
+
+        todo = [l for l in levels if l > 10 and str(l) in tuning and
+                abs(tuning[str(l)]["winRate"] - target_rate(l)) > 0.06]
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            for done in concurrent.futures.as_completed([pool.submit(retry, l) for l in todo]):
+                level, entry = done.result()
+                tuning[str(level)] = entry
+                with lock:
+                    TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))),
+                                                 indent=1) + "\n")
+        variants = {int(l): e.get("variant", 0) for l, e in tuning.items()}
+        plan_list = plans(variants)
 
     if args.refine:
         lock = threading.Lock()
@@ -1238,17 +1324,24 @@ def main():
                 config = [0, 0, 0]
                 rounds, objectives = level_content(level, plan_list, config)
                 analysis = analyze(level, rounds, objectives, args.final_deals)
-            thresholds = analysis["proposedThresholds"]
+            thresholds = analysis["proposedThresholds"] if analysis else None
+            rounds, objectives = level_content(level, plan_list, config)
+            seed = search_seed(level, rounds, objectives)
+            if analysis is None:
+                analysis = analyze(level, rounds, objectives, args.final_deals)
+                thresholds = analysis["proposedThresholds"]
             log("level %3d: chosen %s, %d deals: win %.1f%%" % (level, config, analysis["deals"],
                                                                 100 * analysis["winRate"]))
-            return level, {"config": config, "thresholds": thresholds, "winRate": analysis["winRate"]}
+            return level, {"config": config, "thresholds": thresholds, "winRate": analysis["winRate"],
+                           "searchSeed": seed}
 
         todo = list(levels)
         if args.misfits:
             todo = [l for l in todo if str(l) not in tuning or
                     abs(tuning[str(l)]["winRate"] - target_rate(l)) > 0.06]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            for level, entry in pool.map(one, reversed(todo)):
+            for done in concurrent.futures.as_completed([pool.submit(one, l) for l in reversed(todo)]):
+                level, entry = done.result()
                 tuning[str(level)] = entry
                 with lock:
                     TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))),
