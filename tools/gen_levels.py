@@ -894,8 +894,13 @@ def trimmed(cards, trim):
 def build_round(level, index, shape, size, features, character=None, trim=0):
     """A round's cards: the shape at that size with its features, the same for the same arguments."""
     sizes = SHAPES[shape][1]
-    # Size -1: a little table, so that a level can have many rounds on one stock.
-    cards = MINIS[index % 2]() if size < 0 else sizes[min(size, len(sizes) - 1)]()
+    # Size -1: a little table, so that a level can have many rounds on one stock; -2 a tiny one.
+    if size == -2:
+        cards = face_up_uncovered(pyramid(2))
+    elif size < 0:
+        cards = MINIS[index % 2]()
+    else:
+        cards = sizes[min(size, len(sizes) - 1)]()
     cards = trimmed(cards, trim)
     rng = random.Random((SEED * 1000 + level) * 10 + index)
     slots = Slots(cards, rng)
@@ -922,7 +927,7 @@ def configs(level, plan):
         extras = range(0, len(plan["rounds"]))
     for m in mains:
         for r in extras:
-            for s in (range(-1, extra_sizes) if r else [0]):
+            for s in (range(-2 if r >= 3 else -1, extra_sizes) if r else [0]):
                 out.append((m, r, s))
     return out
 
