@@ -1078,6 +1078,10 @@ def write_level(out, level, rounds, objectives, thresholds=None):
         infos.append({"Level": "%d%s" % (level, suffix), "Cards": plain_cards(cards)})
     total = sum(i["Cards"] for i in infos)
     stars = thresholds or [total * 100, int(total * 120), int(total * 135)]
+    if thresholds:
+        # Every win should earn a star: the first lies well under the bot's worst win, whose deals
+        # were a sample; the second and third stay the bot's better half and best quarter.
+        stars = [max(100, stars[0] // 2 // 10 * 10), stars[1], stars[2]]
     config = {
         "Level": level,
         "TotalCards": total,
