@@ -1106,6 +1106,10 @@ def analyze(level, rounds, objectives, deals, thresholds=None, seed=None):
     """The level analyzer's JSON for one candidate of a level, written to a scratch folder."""
     with tempfile.TemporaryDirectory() as scratch:
         write_level(pathlib.Path(scratch), level, rounds, objectives, thresholds)
+        # The rounds the candidate lacks are marked absent: the game would take them from the
+        # packaged level otherwise, and measure another level than the candidate.
+        for suffix in ["", "b", "c", "d", "e"][len(rounds):]:
+            (pathlib.Path(scratch) / (stem(level) + suffix + ".txt")).write_text('{"Background":-1,"Mesa":[]}\n')
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         out = subprocess.run([str(GAME), "--analyze", "--json", "--deals", str(deals), "--seed", str(seed or SEED),
                               "--levels", scratch, str(level)], capture_output=True, text=True, env=env,
