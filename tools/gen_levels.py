@@ -1346,7 +1346,7 @@ def main():
             log("level %3d: chosen %s, %d deals: win %.1f%%" % (level, config, analysis["deals"],
                                                                 100 * analysis["winRate"]))
             return level, {"config": config, "thresholds": thresholds, "winRate": analysis["winRate"],
-                           "searchSeed": seed}
+                           "searchSeed": seed, "variant": variants.get(level, 0)}
 
         todo = list(levels)
         if args.misfits:
