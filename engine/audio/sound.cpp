@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,8 +17,9 @@
 #include <thread>
 #include <type_traits>
 
-#include "engine/base/log.h"
 #include "engine/audio/synth.h"
+#include "engine/base/log.h"
+#include "engine/base/shared_library.h"
 
 namespace lh::Sound {
 namespace {
@@ -28,43 +28,22 @@ namespace {
 // (FluidSynth and GLib, sndfile, FLAC, Vorbis, Opus, MP3, JACK) it is a fifth of the libraries a
 // start would load, and a start without a sound device needs none of it.
 struct MixerLibrary {
-    void* Handle = nullptr;
 #define LH_MIX_FN(name) decltype(&Mix_##name) name = nullptr;
     LH_MIX_FN(OpenAudioDevice) LH_MIX_FN(CloseAudio) LH_MIX_FN(AllocateChannels) LH_MIX_FN(ReserveChannels)
     LH_MIX_FN(QuickLoad_RAW) LH_MIX_FN(FreeChunk) LH_MIX_FN(PlayChannelTimed) LH_MIX_FN(HaltChannel)
     LH_MIX_FN(Volume) LH_MIX_FN(Playing)
 #undef LH_MIX_FN
-    std::string Error;
+    SharedLibrary Library{"libSDL2_mixer-2.0.so.0"};
 
-    bool Load() {
-        if (Handle) return true;
-        if (!Error.empty()) return false;
-        void* h = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* why = ::dlerror();
-            Error = why ? why : "libSDL2_mixer-2.0.so.0 cannot be opened";
-            return false;
-        }
-        bool ok = true;
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(h, name));
-            if (!fn) {
-                ok = false;
-                Error = std::string("libSDL2_mixer-2.0.so.0 lacks ") + name;
-            }
-        };
-#define LH_MIX_FIND(name) find(name, "Mix_" #name);
-        LH_MIX_FIND(OpenAudioDevice) LH_MIX_FIND(CloseAudio) LH_MIX_FIND(AllocateChannels) LH_MIX_FIND(ReserveChannels)
-        LH_MIX_FIND(QuickLoad_RAW) LH_MIX_FIND(FreeChunk) LH_MIX_FIND(PlayChannelTimed) LH_MIX_FIND(HaltChannel)
-        LH_MIX_FIND(Volume) LH_MIX_FIND(Playing)
-#undef LH_MIX_FIND
-        if (!ok) {
-            ::dlclose(h);
-            return false;
-        }
-        Handle = h;
-        return true;
+    MixerLibrary() {
+#define LH_MIX_WANT(name) Library.Want(name, "Mix_" #name);
+        LH_MIX_WANT(OpenAudioDevice) LH_MIX_WANT(CloseAudio) LH_MIX_WANT(AllocateChannels) LH_MIX_WANT(ReserveChannels)
+        LH_MIX_WANT(QuickLoad_RAW) LH_MIX_WANT(FreeChunk) LH_MIX_WANT(PlayChannelTimed) LH_MIX_WANT(HaltChannel)
+        LH_MIX_WANT(Volume) LH_MIX_WANT(Playing)
+#undef LH_MIX_WANT
     }
+    bool Load() { return Library.Open(); }
+    const std::string& Error() const { return Library.Error(); }
 };
 
 MixerLibrary& Mixer() {
@@ -263,7 +242,7 @@ std::string OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio (") + SDL_GetError() + ")";
     if (!Mixer().Load()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return "no sound mixer (" + Mixer().Error + ")";
+        return "no sound mixer (" + Mixer().Error() + ")";
     }
     if (Mixer().OpenAudioDevice(Synth::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         std::string why = std::string("no audio device (") + SDL_GetError() + ")";

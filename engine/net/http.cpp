@@ -1,7 +1,6 @@
 #include "engine/net/http.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <exception>
@@ -9,6 +8,7 @@
 #include <type_traits>
 
 #include "engine/base/log.h"
+#include "engine/base/shared_library.h"
 
 #ifndef LH_VERSION
 #define LH_VERSION "dev"
@@ -21,45 +21,24 @@ namespace {
 // (TLS, Kerberos, LDAP, SSH...) it is a quarter of what the game would load at every start,
 // and most starts never talk to a server.
 struct CurlLibrary {
-    void* Handle = nullptr;
 #define LH_CURL_FN(name) decltype(&curl_##name) name = nullptr;
     LH_CURL_FN(global_init) LH_CURL_FN(global_cleanup) LH_CURL_FN(easy_init) LH_CURL_FN(easy_cleanup)
     LH_CURL_FN(easy_setopt) LH_CURL_FN(easy_getinfo) LH_CURL_FN(easy_strerror) LH_CURL_FN(multi_init)
     LH_CURL_FN(multi_cleanup) LH_CURL_FN(multi_add_handle) LH_CURL_FN(multi_remove_handle)
     LH_CURL_FN(multi_perform) LH_CURL_FN(multi_info_read) LH_CURL_FN(multi_strerror)
 #undef LH_CURL_FN
-    std::string Error;
+    SharedLibrary Library{"libcurl.so.4"};
 
-    bool Load() {
-        if (Handle) return true;
-        if (!Error.empty()) return false;
-        void* h = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            const char* why = ::dlerror();
-            Error = why ? why : "libcurl.so.4 cannot be opened";
-            return false;
-        }
-        bool ok = true;
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(h, name));
-            if (!fn) {
-                ok = false;
-                Error = std::string("libcurl.so.4 lacks ") + name;
-            }
-        };
-#define LH_CURL_FIND(name) find(name, "curl_" #name);
-        LH_CURL_FIND(global_init) LH_CURL_FIND(global_cleanup) LH_CURL_FIND(easy_init) LH_CURL_FIND(easy_cleanup)
-        LH_CURL_FIND(easy_setopt) LH_CURL_FIND(easy_getinfo) LH_CURL_FIND(easy_strerror) LH_CURL_FIND(multi_init)
-        LH_CURL_FIND(multi_cleanup) LH_CURL_FIND(multi_add_handle) LH_CURL_FIND(multi_remove_handle)
-        LH_CURL_FIND(multi_perform) LH_CURL_FIND(multi_info_read) LH_CURL_FIND(multi_strerror)
-#undef LH_CURL_FIND
-        if (!ok) {
-            ::dlclose(h);
-            return false;
-        }
-        Handle = h;
-        return true;
+    CurlLibrary() {
+#define LH_CURL_WANT(name) Library.Want(name, "curl_" #name);
+        LH_CURL_WANT(global_init) LH_CURL_WANT(global_cleanup) LH_CURL_WANT(easy_init) LH_CURL_WANT(easy_cleanup)
+        LH_CURL_WANT(easy_setopt) LH_CURL_WANT(easy_getinfo) LH_CURL_WANT(easy_strerror) LH_CURL_WANT(multi_init)
+        LH_CURL_WANT(multi_cleanup) LH_CURL_WANT(multi_add_handle) LH_CURL_WANT(multi_remove_handle)
+        LH_CURL_WANT(multi_perform) LH_CURL_WANT(multi_info_read) LH_CURL_WANT(multi_strerror)
+#undef LH_CURL_WANT
     }
+    bool Load() { return Library.Open(); }
+    const std::string& Error() const { return Library.Error(); }
 };
 
 CurlLibrary& Curl() {
@@ -117,7 +96,7 @@ bool EnsureStarted() {
     auto& s = State();
     if (!s.GlobalReady) {
         if (!Curl().Load()) {
-            Debug::LogError("HTTP: libcurl cannot be loaded: " + Curl().Error);
+            Debug::LogError("HTTP: libcurl cannot be loaded: " + Curl().Error());
             return false;
         }
         CURLcode rc = Curl().global_init(CURL_GLOBAL_DEFAULT);
