@@ -1258,12 +1258,6 @@ def main():
     levels = range(args.first, args.last + 1)
 
     if args.replan:
-        lock = threading.Lock()
-
-        def log(text):
-            with lock:
-                print(text, flush=True)
-
         def retry(level):
             entry = tuning[str(level)]
             best = entry
@@ -1289,19 +1283,13 @@ def main():
             for done in concurrent.futures.as_completed([pool.submit(retry, l) for l in todo]):
                 level, entry = done.result()
                 tuning[str(level)] = entry
-                with lock:
+                with LOCK:
                     TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))),
                                                  indent=1) + "\n")
         variants = {int(l): e.get("variant", 0) for l, e in tuning.items()}
         plan_list = plans(variants)
 
     if args.refine:
-        lock = threading.Lock()
-
-        def log(text):
-            with lock:
-                print(text, flush=True)
-
         def again(level):
             entry = tuning[str(level)]
             if level <= 10 or abs(entry["winRate"] - target_rate(level)) <= 0.05:
@@ -1324,12 +1312,6 @@ def main():
     if args.tune:
         if not GAME.exists():
             sys.exit("build the game first (./test or ./play)")
-        lock = threading.Lock()
-
-        def log(text):
-            with lock:
-                print(text, flush=True)
-
         def one(level):
             if level > 10:
                 config, analysis = tune(level, plan_list, args.deals, args.final_deals, log)
@@ -1356,7 +1338,7 @@ def main():
             for done in concurrent.futures.as_completed([pool.submit(one, l) for l in reversed(todo)]):
                 level, entry = done.result()
                 tuning[str(level)] = entry
-                with lock:
+                with LOCK:
                     TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))),
                                                  indent=1) + "\n")
 
@@ -1378,6 +1360,15 @@ def write_names(names):
     for level, name in names:
         lines.append("levelname_%d\t%s\t%s" % (level, name, "\t".join(SHAPE_NAMES[name])))
     (ROOT / "content" / "lang" / "level_names.tsv").write_text("\n".join(lines) + "\n")
+
+
+# The tuner's workers share the terminal and the tuning file.
+LOCK = threading.Lock()
+
+
+def log(text):
+    with LOCK:
+        print(text, flush=True)
 
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
