@@ -351,6 +351,12 @@ bool CardBoard::PlayingForMoreThanOneSecond() const {
     return Playing && PlayingTickCount >= kPlaySettledSeconds && !NeedFinishFlyAnimation;
 }
 
+bool CardBoard::RoundDecided() const {
+    return std::none_of(Mesa.begin(), Mesa.end(), [](const Card* c) {
+        return c->Info->CardType == CardType::Card || c->Info->IsBoosterCard();
+    });
+}
+
 void CardBoard::PlusCardsBonus(int qtdeCartas) { PlusCardsBonus(qtdeCartas, {0, 1000, 0}); }
 
 void CardBoard::PlusCardsBonus(int qtdeCartas, Vec3 pos) {

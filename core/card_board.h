@@ -133,6 +133,9 @@ public:
     // The rounds the level has: the loaded ones from the first up to the first gap (at least 1).
     int TotalRounds() const;
     bool PlayingForMoreThanOneSecond() const;
+    // No plain or booster card left on the table: the round ends once the rest is collected, and
+    // the stock is kept for the cash-in or the next round.
+    bool RoundDecided() const;
     void PlusCardsBonus(int qtdeCartas);
     void PlusCardsBonus(int qtdeCartas, Vec3 pos);
     void ZeraPlusCardsAnimating();

@@ -110,6 +110,8 @@ bool Card::CombinaCom(const Card& card) const { return lh::CombinaCom(*Info, *ca
 void Card::CheckCardDeck() {
     if (_cardPosition != lh::CardPosition::Deck) return;
     CardBoard* b = Board();
+    // While the last specials are collected a turned card would be lost to the cash-in.
+    if (b->RoundDecided()) return;
     if (Card* top = b->CartaDeckVirado()) {
         for (Card* c : b->Mesa) {
             // Only plain cards still in play: a free joker on the table would match anything.

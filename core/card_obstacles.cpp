@@ -41,7 +41,7 @@ CardList* ListOf(CoardBoardStatistics& stats, ObstacleList list) {
     return nullptr;
 }
 
-float AppearanceWait() { return Random::Range(1.0f, 2.0f); }
+float AppearanceWait() { return LooksRandom::Range(1.0f, 2.0f); }
 
 }  // namespace
 
@@ -174,7 +174,7 @@ void Card::ExplodeWater() {
     if (!b) return;
     CardList fires = *b->Stats.FireCards;
     for (auto& h : fires)
-        if (Card* fire = h.Get()) fire->StartSequence(fire->KillFire(Random::Range(0.25f, 0.8f), false));
+        if (Card* fire = h.Get()) fire->StartSequence(fire->KillFire(LooksRandom::Range(0.25f, 0.8f), false));
 }
 
 Task Card::KillFire(float delay, bool fromPowerUp) {

@@ -451,7 +451,7 @@ void Card::DoColorSwitch() {
 
 void Card::MoveOutToLeft() {
     GameObject* o = Object();
-    float y = static_cast<float>(Random::Range(-500, 500));
+    float y = static_cast<float>(LooksRandom::Range(-500, 500));
     Handle<Card> self(this);
     Tween::Move(o, {-1000, y, o->Position().z}, 1.0f).SetEase(Ease::InSine).OnComplete([self] {
         if (Card* c = self.Get()) c->ShuffleCard();
@@ -461,7 +461,7 @@ void Card::MoveOutToLeft() {
 
 void Card::MoveOutToRight() {
     GameObject* o = Object();
-    float y = static_cast<float>(Random::Range(-500, 500));
+    float y = static_cast<float>(LooksRandom::Range(-500, 500));
     Handle<Card> self(this);
     Tween::Move(o, {1000, y, o->Position().z}, 1.0f).SetEase(Ease::InSine).OnComplete([self] {
         if (Card* c = self.Get()) c->ShuffleCard();

@@ -71,6 +71,10 @@ LevelAnalysis AnalyzeLevel(World& world, int level, const AnalyzerSettings& sett
     }
     if (all) a.MinStock = stock;
 
+    // Hint bubbles would pause the first deal only (they show once per player): none at all.
+    Main* m = Main::main();
+    const bool showHelp = m && m->SaveData.ShowHelp;
+    if (m) m->SaveData.ShowHelp = false;
     std::vector<int> scores, wins;
     for (int deal = 0; deal < settings.Deals; ++deal) {
         Random::Seed(settings.Seed + static_cast<uint64_t>(deal));
@@ -78,7 +82,7 @@ LevelAnalysis AnalyzeLevel(World& world, int level, const AnalyzerSettings& sett
         if (!p) break;
         p->SaveData.ActiveLevel = level;
         if (p->SaveData.UnlockedLevel < level) p->SaveData.UnlockedLevel = level;
-        // Every deal starts as a first visit: no hints, no cards already found.
+        // Every deal starts as a first visit: no cards already found.
         p->SaveData.SpecialCardsAlreadyFound.clear();
         if (!world.LoadSceneNow(SceneNames::Level)) break;
         AutoplayResult r = Autoplay(world);
@@ -89,6 +93,7 @@ LevelAnalysis AnalyzeLevel(World& world, int level, const AnalyzerSettings& sett
         if (won) wins.push_back(r.Score);
         ++a.Deals;
     }
+    if (m) m->SaveData.ShowHelp = showHelp;
     if (a.Deals > 0) {
         a.WinRate = static_cast<double>(wins.size()) / a.Deals;
         a.AverageScore = std::accumulate(scores.begin(), scores.end(), 0.0) / static_cast<double>(scores.size());

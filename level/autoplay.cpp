@@ -362,6 +362,10 @@ AutoplayResult Autoplay(World& world, const AutoplaySettings& settings) {
             bool plain = still->Info->CardType == CardType::Card;
             if ((plain && board->CartaDeckVirado() == top) || board->Stats.Mistakes > mistakes) ++result.WastedClicks;
             continue;
+        } else if (board->RoundDecided()) {
+            // The round is over; what is left is being collected.
+            world.Frame(1.0f / 60);
+            continue;
         } else if (!board->Deck.empty()) {
             Press(world, board->Deck.back()->Object());
         } else if (settings.UseBoosters && SpendBooster(world, result.BoostersUsed)) {

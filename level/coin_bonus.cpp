@@ -82,8 +82,8 @@ void CoinBonus::Play(int value, float delay) {
     Vec3 from = o->Position();
     Vec3 to = LevelBoard().GoldCounterPosition();
     Vec3 mid = (from + to) * 0.5f;
-    mid.x += static_cast<float>(Random::Range(-100, 100));
-    mid.y += static_cast<float>(Random::Range(-100, 100));
+    mid.x += static_cast<float>(LooksRandom::Range(-100, 100));
+    mid.y += static_cast<float>(LooksRandom::Range(-100, 100));
     mid.z = 0;
     Handle<CoinBonus> self(this);
     // Later coins fly longer instead of leaving later, so the five leave as one burst.

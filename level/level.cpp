@@ -343,8 +343,7 @@ void Level::FixedUpdate() {
 
 void Level::WatchTable() {
     lh::CardBoard* board = CardBoard.Get();
-    for (Card* c : board->Mesa)
-        if (c->Info->CardType == CardType::Card || c->Info->IsBoosterCard()) return;
+    if (!board->RoundDecided()) return;
     if (CoinBonus::AnyInFlight() || board->AnimatingPowerUp) return;
     if (!board->Mesa.empty()) {
         for (Card* c : std::vector<Card*>(board->Mesa)) {

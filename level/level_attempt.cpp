@@ -76,6 +76,8 @@ void LevelAttempt::Awake() {
     if (_playback)
         if (auto state = ParseSeed(_playback->Seed)) Random::SetState(*state);
     _recording.Seed = SeedText(Random::State());
+    // What only shows follows from the same seed, so a replay's waits and flights match too.
+    LooksRandom::Seed(Random::State());
     _recording.ReducedMotion = Motion::Reduced();
     _startFrame = Time::FrameCount();
     World& world = Object()->GetWorld();

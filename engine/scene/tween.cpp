@@ -167,7 +167,7 @@ void BuildSegments(TweenData& t) {
     bool growing = t.K == Kind::Punch || t.FadeOut;
     float total = growing ? n * (n + 1) / 2.0f : static_cast<float>(n);
     float acc = 0;
-    float angle = Random::Range(0.0f, 360.0f);
+    float angle = LooksRandom::Range(0.0f, 360.0f);
     for (int i = 0; i < n; ++i) {
         acc += growing ? (i + 1) / total : 1.0f / total;
         t.SegmentEnds.push_back(i == n - 1 ? 1.0f : acc);
@@ -177,7 +177,7 @@ void BuildSegments(TweenData& t) {
         }
         if (t.K == Kind::Shake) {
             float mag = t.FadeOut ? 1.0f - static_cast<float>(i) / n : 1.0f;
-            if (i > 0) angle = angle - 180.0f + Random::Range(-t.Randomness, t.Randomness);
+            if (i > 0) angle = angle - 180.0f + LooksRandom::Range(-t.Randomness, t.Randomness);
             float c = std::cos(angle * Deg2Rad), s = std::sin(angle * Deg2Rad);
             if (t.Prop == TweenProperty::Rotation || t.Prop == TweenProperty::LocalRotation)
                 t.SegmentTargets.push_back({0, 0, t.Strength.z * c * mag});

@@ -262,6 +262,35 @@ TEST_F(SpecialCardsTest, AFreeJokerOnTheTableDoesNotMakeEveryStockTurnAMistake) 
     EXPECT_EQ(board->Stats.Mistakes, 1) << "a free plain card that would have matched still counts";
 }
 
+TEST_F(SpecialCardsTest, TheStockTurnsOnlyWhileThePlayCanGoOn) {
+    // Once only coins, characters and power-ups are left the round is over: a turned card would be
+    // lost to the cash-in or the next round.
+    const struct {
+        std::vector<CardType> left;
+        bool turns;
+    } cases[] = {
+        {{CardType::CoinCard}, false},
+        {{CardType::CharacterCard, CardType::Dynamite}, false},
+        {{}, false},
+        {{CardType::CoinCard, CardType::Card}, true},
+        {{CardType::Joker}, true},
+    };
+    for (const auto& c : cases) {
+        board->RemoveAllCards(true);
+        FaceUp(7);
+        float x = -300;
+        for (CardType kind : c.left) Special(kind, {x += 200, 0, -1});
+        Stock(4);
+        Stock(5);
+        Step();
+        const size_t stock = board->Deck.size();
+        board->Deck.back()->Click();
+        Step();
+        EXPECT_EQ(board->Deck.size() < stock, c.turns) << c.left.size() << " cards left";
+        EXPECT_EQ(board->RoundDecided(), !c.turns);
+    }
+}
+
 TEST_F(SpecialCardsTest, ABoosterCardFoundOnTheTableJoinsTheBoosterPileAndTheProfile) {
     InstallActingEffects();
     Card* found = Special(CardType::Shuffle, {100, 200, -1});

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace lh {
 namespace {
@@ -78,6 +80,42 @@ TEST_F(LevelAnalyzerTest, LevelTenIsSearchedWithinTheBudgetAndTheBotsWinRateIsMe
     EXPECT_DOUBLE_EQ(j["winRate"].get<double>(), a.WinRate);
     EXPECT_EQ(j["deals"], 3);
     EXPECT_EQ(j["proposedThresholds"].size(), 3u);
+}
+
+// Star thresholds are what the analyzer measures for: they must not change the deals or the play.
+// Nor may an earlier deal (hints once per player, a star's coins still in flight at a round's end).
+TEST_F(LevelAnalyzerTest, TheBotPlaysTheSameDealsWhateverTheThresholdsAndTheDealsBefore) {
+    AnalyzerSettings s;
+    s.Deals = 3;
+    s.Seed = 11;
+    const LevelAnalysis shipped = AnalyzeLevel(*world, 10, s);
+    ASSERT_TRUE(shipped.Found);
+
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    const std::string packaged = Files::ResourceDir() + "/levels/";
+    for (const char* round : {"010.txt", "010b.txt"}) fs::copy_file(packaged + round, dir / round);
+    const std::string config = *Files::ReadText(packaged + "010.cfg.txt");
+    const std::array<int, 3> thresholds[] = {{10, 20, 30}, {1200, 1800, 2400}, {3000, 4000, 6000}};
+    for (const auto& t : thresholds) {
+        nlohmann::json cfg = nlohmann::json::parse(config);
+        cfg["Score1Star"] = t[0], cfg["Score2Star"] = t[1], cfg["Score3Star"] = t[2];
+        ASSERT_TRUE(Files::WriteText(dir / "010.cfg.txt", cfg.dump()));
+        Resources::SetOverride("Levels", dir.Path());
+        const LevelAnalysis moved = AnalyzeLevel(*world, 10, s);
+        Resources::SetOverride("Levels", "");
+        EXPECT_EQ(moved.WinRate, shipped.WinRate) << t[0];
+        EXPECT_EQ(moved.AverageScore, shipped.AverageScore) << t[0];
+        EXPECT_EQ(moved.WorstScore, shipped.WorstScore) << t[0];
+    }
+
+    double alone = 0;
+    s.Deals = 1;
+    for (uint64_t seed : {11, 12, 13}) {
+        s.Seed = seed;
+        alone += AnalyzeLevel(*world, 10, s).AverageScore;
+    }
+    EXPECT_DOUBLE_EQ(alone / 3, shipped.AverageScore) << "each deal played alone scores as in the row";
 }
 
 TEST_F(LevelAnalyzerTest, ProposedThresholdsGiveThreeStarsToTheBestQuarterOfWins) {

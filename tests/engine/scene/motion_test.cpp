@@ -90,16 +90,16 @@ TEST_F(MotionTest, ReducedMotionDropsTheSpinOfLongTurnsAndKeepsTheRandomDraws) {
     world.Advance(1);
     EXPECT_FLOAT_EQ(obj->LocalEulerAngles().z, 30);
 
-    // A shake draws the same numbers calm or not, so the game's random draws stay in step.
-    Random::Seed(3);
-    Tween::ShakePosition(obj, 0.3f, {10, 10, 0});
-    world.Frame(0.01f);
-    uint64_t calm = Random::State();
+    // A shake, calm or not, draws nothing from the rules' generator: a deal never depends on it.
+    for (bool reduced : {true, false}) {
+        Motion::Set({.Reduced = reduced});
+        Random::Seed(3);
+        uint64_t before = Random::State();
+        Tween::ShakePosition(obj, 0.3f, {10, 10, 0});
+        world.Frame(0.01f);
+        EXPECT_EQ(Random::State(), before) << "reduced " << reduced;
+    }
     Motion::Set({});
-    Random::Seed(3);
-    Tween::ShakePosition(obj, 0.3f, {10, 10, 0});
-    world.Frame(0.01f);
-    EXPECT_EQ(Random::State(), calm);
 }
 
 TEST_F(MotionTest, TheSpeedStaysInItsRange) {
