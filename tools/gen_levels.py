@@ -1243,6 +1243,8 @@ def main():
     p.add_argument("--misfits", action="store_true", help="with --tune: only the levels that miss the curve")
     p.add_argument("--replan", action="store_true",
                    help="retry the levels that miss the curve with other shapes and hazards")
+    p.add_argument("--remeasure", action="store_true",
+                   help="measure the tuned levels again over the final deals, keeping their choices")
     p.add_argument("--from", dest="first", type=int, default=1)
     p.add_argument("--to", dest="last", type=int, default=100)
     p.add_argument("--deals", type=int, default=50, help="deals per candidate while tuning")
@@ -1256,6 +1258,29 @@ def main():
     out = ROOT / "content" / "levels"
     out.mkdir(parents=True, exist_ok=True)
     levels = range(args.first, args.last + 1)
+
+    def save_tuning():
+        with LOCK:
+            TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))), indent=1) + "\n")
+
+    if args.remeasure:
+        # After a change to the game's rules or to the bot: the same levels, their rates and
+        # thresholds as they now play.
+        def remeasure(level):
+            entry = dict(tuning[str(level)])
+            rounds, objectives = level_content(level, plan_list, entry["config"])
+            a = analyze(level, rounds, objectives, args.final_deals)
+            log("level %3d: win %.1f%% (was %.1f%%, target %.1f%%)" % (
+                level, 100 * a["winRate"], 100 * entry["winRate"], 100 * target_rate(level)))
+            entry.update(winRate=a["winRate"], thresholds=a["proposedThresholds"])
+            return level, entry
+
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            for done in concurrent.futures.as_completed(
+                    [pool.submit(remeasure, l) for l in reversed(levels) if str(l) in tuning]):
+                level, entry = done.result()
+                tuning[str(level)] = entry
+                save_tuning()
 
     if args.replan:
         def retry(level):
@@ -1283,9 +1308,7 @@ def main():
             for done in concurrent.futures.as_completed([pool.submit(retry, l) for l in todo]):
                 level, entry = done.result()
                 tuning[str(level)] = entry
-                with LOCK:
-                    TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))),
-                                                 indent=1) + "\n")
+                save_tuning()
         variants = {int(l): e.get("variant", 0) for l, e in tuning.items()}
         plan_list = plans(variants)
 
@@ -1307,7 +1330,7 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             for level, entry in pool.map(again, [l for l in levels if str(l) in tuning]):
                 tuning[str(level)] = entry
-        TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))), indent=1) + "\n")
+        save_tuning()
 
     if args.tune:
         if not GAME.exists():
@@ -1338,9 +1361,7 @@ def main():
             for done in concurrent.futures.as_completed([pool.submit(one, l) for l in reversed(todo)]):
                 level, entry = done.result()
                 tuning[str(level)] = entry
-                with LOCK:
-                    TUNING.write_text(json.dumps(dict(sorted(tuning.items(), key=lambda kv: int(kv[0]))),
-                                                 indent=1) + "\n")
+                save_tuning()
 
     names = []
     for level in range(1, 101):
