@@ -124,6 +124,9 @@ void Renderer::ClearTextures() {
     _blitSeen.clear();
     _blitCacheBytes = 0;
     _atlasTextures.clear();
+    for (auto& [handle, picture] : _pictures)
+        if (picture.Pixels) SDL_DestroyTexture(picture.Pixels);
+    _pictures.clear();
     for (auto& [name, tex] : _textures) SDL_DestroyTexture(tex);
     _textures.clear();
     _pages.clear();
@@ -227,6 +230,7 @@ void Renderer::DrawFrame(World& world) {
     // give its pages back, or the mapped twin would only add to them.
     if (freed) ::malloc_trim(0);
     TrimTransformCache();
+    ReleaseIdlePictures();
     ++_frameNumber;
 }
 
@@ -322,20 +326,25 @@ SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH,
         std::string key = frame.File + "#" + frame.Name;
         if (auto it = _textures.find(key); it != _textures.end()) {
             tex = it->second;
-        } else if (LoadFile(frame.File)) {
-            tex = CutPicture(*_pages[frame.File], frame);
-            if (tex) {
-                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-                _textures[key] = tex;
-                _atlasTextures.insert(tex);
+        } else if (SDL_Texture* pixels = CutPixels(frame)) {
+            tex = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+            if (!tex) {
+                SDL_DestroyTexture(pixels);
+                return nullptr;
             }
+            Picture& p = _pictures[tex];
+            p.Pixels = pixels;
+            SDL_QueryTexture(pixels, nullptr, nullptr, &p.W, &p.H);
+            p.Frame = frame;
+            p.LastRead = _frameNumber;
+            _textures[key] = tex;
+            _atlasTextures.insert(tex);
         }
         ox = frame.X, oy = frame.Y;
     }
     if (tex && (texW || texH)) {
         int w = 0, h = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        SizeOf(tex, w, h);
         if (texW) *texW = w;
         if (texH) *texH = h;
     }
@@ -344,9 +353,56 @@ SDL_Texture* Renderer::TextureOf(const SpriteFrame& frame, int* texW, int* texH,
     return tex;
 }
 
+SDL_Texture* Renderer::CutPixels(const SpriteFrame& frame) {
+    if (!LoadFile(frame.File)) return nullptr;
+    SDL_Texture* tex = CutPicture(*_pages[frame.File], frame);
+    if (!tex) return nullptr;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+SDL_Texture* Renderer::PixelsOf(SDL_Texture* texture) {
+    auto it = _pictures.find(texture);
+    if (it == _pictures.end()) return texture;
+    Picture& p = it->second;
+    if (!p.Pixels && !(p.Pixels = CutPixels(p.Frame))) return nullptr;
+    p.LastRead = _frameNumber;
+    return p.Pixels;
+}
+
+bool Renderer::SizeOf(SDL_Texture* texture, int& w, int& h) const {
+    if (auto it = _pictures.find(texture); it != _pictures.end()) {
+        w = it->second.W, h = it->second.H;
+        return true;
+    }
+    return SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0;
+}
+
+void Renderer::ReleaseIdlePictures() {
+    if (!CacheTransforms) return;
+    size_t freed = 0;
+    for (auto& [handle, p] : _pictures)
+        if (p.Pixels && p.LastRead + PictureIdleFrames < _frameNumber) {
+            SDL_DestroyTexture(p.Pixels);
+            p.Pixels = nullptr;
+            freed += size_t(p.W) * size_t(p.H) * 4;
+        }
+    // A background is megabytes malloc would otherwise keep for itself.
+    if (freed >= (1u << 20)) ::malloc_trim(0);
+}
+
+size_t Renderer::ResidentPictureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [handle, p] : _pictures)
+        if (p.Pixels) bytes += size_t(p.W) * size_t(p.H) * 4;
+    return bytes;
+}
+
 void Renderer::DrawMesh(SDL_Texture* texture, const Vec2* screen, const Vec2* uv, const Color* colors,
                         int vertexCount, const int* indices, int indexCount, BlendMode blend) {
     if (!_sdl || vertexCount <= 0) return;
+    if (texture && !(texture = PixelsOf(texture))) return;
     SDL_Vertex buf[64];
     std::vector<SDL_Vertex> big;
     SDL_Vertex* v = buf;
@@ -375,7 +431,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 u
     int tw = 0, th = 0;
     if (_sdl && texture && w > 0 && h > 0 && (std::fabs(right.y) < 1e-3f * w) && std::fabs(Vec2::Dot(right, down)) < 1e-3f * w * h &&
         uv[0].y == uv[1].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[2].y == uv[3].y &&
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0) {
+        SizeOf(texture, tw, th)) {
         int flip = SDL_FLIP_NONE;
         if (uv[0].x > uv[1].x) flip |= SDL_FLIP_HORIZONTAL;
         if (uv[3].y > uv[0].y) flip |= SDL_FLIP_VERTICAL;
@@ -412,6 +468,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 screen[4], const Vec2 u
                 return;
             }
         }
+        if (!(texture = PixelsOf(texture))) return;
         SDL_SetTextureColorMod(texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         SDL_SetTextureAlphaMod(texture, ToByte(tint.a));
         if (plain) SDL_RenderCopyF(_sdl, texture, &src, &dst);
@@ -472,9 +529,10 @@ bool Renderer::LoopingBounds(SDL_Rect& out) {
 // picture's blending off, onto a clear target: the same pixels SDL blends), and from then on
 // only blended, one to one. Moving without turning keeps the entry, so flying cards use it too.
 // Only the renderer's own picture textures are cached (their contents never change), entries
-// unused for a second go, and the bytes held stay under TransformCacheBudget. Where SDL would
-// clip the direct draw (at the output's edges or a clip rectangle) it draws directly, since a
-// clipped stretch samples differently.
+// unused for a second go, and the bytes held stay under TransformCacheBudget. A stretch that
+// crosses the output's edge or a clip rectangle shows the on-screen part of its whole cached
+// picture; a turn that crosses it is drawn directly. A picture's own pixels are let go once only
+// its cached transforms have been drawn for PictureIdleFrames, and cut again when needed.
 
 bool Renderer::BlitKey::operator==(const BlitKey& o) const {
     return Texture == o.Texture && Kind == o.Kind && std::memcmp(V, o.V, sizeof V) == 0;
@@ -512,28 +570,38 @@ bool Renderer::DrawFromCache(const BlitKey& key, int originX, int originY, int w
         SDL_Rect partial{_partialX, _partialY, _partialW, _partialH};
         if (!_drawingPartial || !SDL_RectEquals(&clip, &partial)) area = clip;
     }
-    // A stretch that SDL would clip samples differently: such draws stay direct.
-    if (originX < area.x + margin || originY < area.y + margin || originX + width > area.x + area.w ||
-        originY + height > area.y + area.h)
-        return false;
+    // SDL clips a stretch by moving its source rectangle, which samples it a little differently.
+    // A stretch crossing the edge shows the part of its whole picture on screen instead, so a
+    // picture sliding off keeps its pixels (and a background wider than the window is cached);
+    // a turn crossing it stays direct.
+    bool inside = originX >= area.x + margin && originY >= area.y + margin && originX + width <= area.x + area.w &&
+                  originY + height <= area.y + area.h;
+    if (!inside && key.Kind != Transform::Stretch) return false;
     if (!e.Texture) return true;
+    SDL_Rect src{0, 0, e.W, e.H};
+    if (!inside) {
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&out, &area, &shown)) return true;
+        src = {shown.x - out.x, shown.y - out.y, shown.w, shown.h};
+        out = shown;
+    }
     SDL_SetTextureColorMod(e.Texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(e.Texture, ToByte(tint.a));
     // Blending an opaque pixel gives the pixel itself: a plain copy is the same, many times cheaper.
     SDL_SetTextureBlendMode(e.Texture, e.Opaque && ToByte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(_sdl, e.Texture, nullptr, &out);
+    SDL_RenderCopy(_sdl, e.Texture, &src, &out);
     return true;
 }
 
-void Renderer::DrawTransform(const BlitKey& key, int pad) {
+void Renderer::DrawTransform(const BlitKey& key, SDL_Texture* pixels, int pad) {
     if (key.Kind == Transform::Stretch) {
         SDL_Rect src{int(key.V[0]), int(key.V[1]), int(key.V[2]), int(key.V[3])};
         SDL_FRect dst{float(pad), float(pad), key.V[4], key.V[5]};
         auto flip = static_cast<SDL_RendererFlip>(int(key.V[7]));
         if (key.V[6] != 0 || flip != SDL_FLIP_NONE)
-            SDL_RenderCopyExF(_sdl, key.Texture, &src, &dst, double(key.V[6]), nullptr, flip);
+            SDL_RenderCopyExF(_sdl, pixels, &src, &dst, double(key.V[6]), nullptr, flip);
         else
-            SDL_RenderCopyF(_sdl, key.Texture, &src, &dst);
+            SDL_RenderCopyF(_sdl, pixels, &src, &dst);
         return;
     }
     SDL_Vertex v[4];
@@ -543,13 +611,15 @@ void Renderer::DrawTransform(const BlitKey& key, int pad) {
         v[i].color = {255, 255, 255, 255};
     }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_sdl, key.Texture, v, 4, idx, 6);
+    SDL_RenderGeometry(_sdl, pixels, v, 4, idx, 6);
 }
 
 bool Renderer::MakeTransformed(const BlitKey& key, int width, int height, CachedBlit& out) {
     // Drawn with the picture's blending off onto a clear target, SDL leaves exactly the pixels it
     // would blend onto the screen; the pad keeps every turned corner inside.
     constexpr int Pad = 2;
+    SDL_Texture* pixels = PixelsOf(key.Texture);
+    if (!pixels) return false;
     int tw = width + 2 * Pad, th = height + 2 * Pad;
     SDL_Texture* target = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!target) return false;
@@ -558,14 +628,14 @@ bool Renderer::MakeTransformed(const BlitKey& key, int width, int height, Cached
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
     SDL_RenderClear(_sdl);
-    SDL_SetTextureBlendMode(key.Texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(key.Texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(key.Texture, 255);
-    DrawTransform(key, Pad);
+    SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(pixels, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pixels, 255);
+    DrawTransform(key, pixels, Pad);
     std::vector<uint32_t> px(size_t(tw) * size_t(th));
     bool ok = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), tw * 4) == 0;
     SDL_SetRenderTarget(_sdl, previous);
-    SDL_SetTextureBlendMode(key.Texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_BLEND);
     SDL_DestroyTexture(target);
     if (!ok) return false;
     // Only the covered part is kept: blending the transparent rest would cost as much.

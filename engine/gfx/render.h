@@ -81,6 +81,11 @@ public:
     size_t TransformCacheBytes() const { return _blitCacheBytes; }
     // Bytes of stretched or turned pictures the software renderer keeps at most.
     static constexpr size_t TransformCacheBudget = 24u << 20;
+    // The software renderer lets go of a picture's own pixels when for this many frames only its
+    // cached transforms were drawn, and cuts them from the page again when they are needed.
+    static constexpr long PictureIdleFrames = 120;
+    // Bytes of pictures' own pixels the software renderer holds now.
+    size_t ResidentPictureBytes() const;
     // The software renderer keeps stretched and turned pictures (off: every draw transforms).
     bool CacheTransforms = true;
     // The window sets it for a frame whose previous picture is still on screen and in which only
@@ -131,7 +136,19 @@ private:
     // Draws a cached transform at an integer origin; false when the caller must draw directly.
     bool DrawFromCache(const BlitKey& key, int originX, int originY, int width, int height, int margin, Color tint);
     bool MakeTransformed(const BlitKey& key, int width, int height, CachedBlit& out);
-    void DrawTransform(const BlitKey& key, int pad);
+    void DrawTransform(const BlitKey& key, SDL_Texture* pixels, int pad);
+    // The software renderer hands out a stand-in for each picture (a texture of one pixel, the
+    // picture's lasting identity in the transform cache); these give what SDL must draw from.
+    struct Picture {
+        SDL_Texture* Pixels = nullptr;  // null while let go
+        int W = 0, H = 0;
+        SpriteFrame Frame;
+        long LastRead = 0;
+    };
+    SDL_Texture* PixelsOf(SDL_Texture* texture);
+    bool SizeOf(SDL_Texture* texture, int& w, int& h) const;
+    SDL_Texture* CutPixels(const SpriteFrame& frame);
+    void ReleaseIdlePictures();
     bool DrawTurnedFromCache(SDL_Texture* texture, const Vec2 screen[4], const Vec2 uv[4], Color tint);
     void TrimTransformCache();
     // The screen area the looping objects' sprites cover; false when one of them is not a sprite.
@@ -155,6 +172,7 @@ private:
     std::vector<Drawable*> _sorted;
     int _drawCalls = 0;
     std::unordered_set<SDL_Texture*> _atlasTextures;  // the renderer's own picture textures
+    std::unordered_map<SDL_Texture*, Picture> _pictures;  // software renderer: by stand-in
     std::unordered_map<BlitKey, CachedBlit, BlitKeyHash> _blitCache;
     std::unordered_map<BlitKey, long, BlitKeyHash> _blitSeen;  // not cached yet: the frame last asked
     size_t _blitCacheBytes = 0;

@@ -405,18 +405,46 @@ namespace {
 // transform cache, and after a move without a turn; each frame is compared with a direct drawing.
 // Stretches match to the bit; turned pictures blend their translucent edges through SDL's blitter
 // instead of its triangles, a rounding apart (2 of 255 at most), which no eye can see.
-TEST_F(RenderTest, TransformedPicturesFromTheCacheMatchTheDirectDrawing) {
-    // A picture with detail and soft edges, so any resampling difference shows.
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 24, 32, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 24; ++x) {
-            uint32_t a = (x == 0 || y == 0 || x == 23 || y == 31) ? 90 : 255;
-            static_cast<uint32_t*>(pic->pixels)[y * (pic->pitch / 4) + x] =
-                a << 24 | uint32_t(x * 10) << 16 | uint32_t(y * 8) << 8 | uint32_t((x * y * 37) & 255);
-        }
-    ASSERT_EQ(IMG_SavePNG(pic, (_dir / "detail.png").c_str()), 0);
-    SDL_FreeSurface(pic);
-    ASSERT_TRUE(Atlas::Main().Parse("detail file detail.png 0 0 24 32 0.5 0.5 0.08\n", _dir.string()));
+struct TransformCacheTest : RenderTest {
+    void SetUp() override {
+        RenderTest::SetUp();
+        // A picture with detail and soft edges, so any resampling difference shows.
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 24, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 24; ++x) {
+                uint32_t a = (x == 0 || y == 0 || x == 23 || y == 31) ? 90 : 255;
+                static_cast<uint32_t*>(pic->pixels)[y * (pic->pitch / 4) + x] =
+                    a << 24 | uint32_t(x * 10) << 16 | uint32_t(y * 8) << 8 | uint32_t((x * y * 37) & 255);
+            }
+        ASSERT_EQ(IMG_SavePNG(pic, (_dir / "detail.png").c_str()), 0);
+        SDL_FreeSurface(pic);
+        ASSERT_TRUE(Atlas::Main().Parse("detail file detail.png 0 0 24 32 0.5 0.5 0.08\n", _dir.string()));
+    }
+    std::vector<uint32_t> Pixels() {
+        SDL_RenderFlush(_sdl);
+        const auto* p = static_cast<const uint32_t*>(_surface->pixels);
+        return std::vector<uint32_t>(p, p + size_t(_surface->pitch / 4) * size_t(H));
+    }
+    // What a renderer that has never seen the scene draws.
+    std::vector<uint32_t> Direct() {
+        Renderer fresh(_sdl);
+        fresh.ClearColor = {0, 0, 0, 1};
+        fresh.DrawFrame(_world);
+        return Pixels();
+    }
+    static int MostDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int(a[i] >> shift & 255) - int(b[i] >> shift & 255)));
+        return most;
+    }
+    uint32_t PixelAt(const std::vector<uint32_t>& px, int x, int y) const {
+        return px[size_t(y) * size_t(_surface->pitch / 4) + size_t(x)];
+    }
+};
+
+TEST_F(TransformCacheTest, TransformedPicturesFromTheCacheMatchTheDirectDrawing) {
     struct Case {
         const char* Name;
         Vec3 Pos, Euler;
@@ -434,25 +462,9 @@ TEST_F(RenderTest, TransformedPicturesFromTheCacheMatchTheDirectDrawing) {
         {"turned, stretched and tinted", {100, 120, 0}, {0, 0, -33}, {350, 470}, {1, 0.6f, 0.4f, 0.8f}, false, 2},
         {"turned past the edge", {930, -480, 0}, {0, 0, 25}, {0, 0}, Color::White(), false, 2},
     };
-    auto pixels = [this] {
-        SDL_RenderFlush(_sdl);
-        const auto* p = static_cast<const uint32_t*>(_surface->pixels);
-        return std::vector<uint32_t>(p, p + size_t(_surface->pitch / 4) * size_t(H));
-    };
-    // What a renderer that has never seen the scene draws.
-    auto direct = [&] {
-        Renderer fresh(_sdl);
-        fresh.ClearColor = {0, 0, 0, 1};
-        fresh.DrawFrame(_world);
-        return pixels();
-    };
-    auto mostDifference = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        int most = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            for (int shift = 0; shift < 32; shift += 8)
-                most = std::max(most, std::abs(int(a[i] >> shift & 255) - int(b[i] >> shift & 255)));
-        return most;
-    };
+    auto pixels = [this] { return Pixels(); };
+    auto direct = [this] { return Direct(); };
+    auto mostDifference = MostDifference;
     for (const Case& c : cases) {
         SpriteRenderer* s = Sprite(c.Name, c.Pos, c.Tint, "detail");
         s->Object()->SetLocalEulerAngles(c.Euler);
@@ -470,6 +482,48 @@ TEST_F(RenderTest, TransformedPicturesFromTheCacheMatchTheDirectDrawing) {
         _world.DestroyImmediate(s->Object());
     }
     EXPECT_GE(_renderer->TransformCacheEntries(), 4u) << "the cache was used";
+}
+
+// A stretched picture sliding over the edge shows the same pixels it showed inside, moved.
+TEST_F(TransformCacheTest, AStretchCrossingTheEdgeShowsItsOnScreenPart) {
+    // Whole pixels wide and placed on a whole pixel: SDL's truncation of the corner moves it as
+    // the picture moves.
+    SpriteRenderer* s = Sprite("wide", {-700, 0, 0}, Color::White(), "detail");
+    s->Size = {400, 530};
+    for (int frame = 0; frame < 3; ++frame) Draw();
+    const std::vector<uint32_t> inside = Pixels();
+    // 10 world units are one pixel here: 30 pixels further left it crosses the left edge.
+    const int shift = 30;
+    s->Object()->SetLocalPosition({-700 - 10.0f * shift, 0, 0});
+    for (int frame = 0; frame < 3; ++frame) Draw();
+    const std::vector<uint32_t> crossing = Pixels();
+    int compared = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x + shift < W; ++x) {
+            uint32_t was = PixelAt(inside, x + shift, y);
+            if ((was & 0xFFFFFF) == 0) continue;  // the clear colour around it
+            ASSERT_EQ(PixelAt(crossing, x, y), was) << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 100) << "part of the picture stayed on screen";
+    EXPECT_EQ(MostDifference(crossing, Direct()), 0) << "and it is still the picture SDL would draw";
+}
+
+// Pictures shown only through their cached transforms give their own pixels back, and get them
+// again when a new transform needs them; what is drawn stays the same throughout.
+TEST_F(TransformCacheTest, IdlePicturesLetGoOfTheirPixelsAndCutThemAgainWhenNeeded) {
+    SpriteRenderer* s = Sprite("card", {-200, 100, 0}, Color::White(), "detail");
+    s->Size = {350, 470};
+    Draw();
+    EXPECT_GT(_renderer->ResidentPictureBytes(), 0u);
+    for (long frame = 0; frame <= Renderer::PictureIdleFrames + 2; ++frame) Draw();
+    EXPECT_EQ(_renderer->ResidentPictureBytes(), 0u) << "only the cached stretch was drawn";
+    EXPECT_EQ(MostDifference(Pixels(), Direct()), 0);
+
+    s->Size = {300, 400};  // a stretch the cache has not seen
+    Draw();
+    EXPECT_GT(_renderer->ResidentPictureBytes(), 0u);
+    EXPECT_EQ(MostDifference(Pixels(), Direct()), 0);
 }
 
 }  // namespace
