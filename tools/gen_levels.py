@@ -1214,13 +1214,13 @@ def tune(level, plan_list, deals, final_deals, log):
     return refine(level, plan, config, rate, analysis, final_deals, measure, ladder)
 
 
-def refine(level, plan, config, rate, analysis, deals, measure, ladder, steps=4):
+def refine(level, plan, config, rate, analysis, deals, measure, ladder, steps=4, close=0.04):
     """Moves a choice along its ladder, measured over the final deals, while a neighbour fits better."""
     target = target_rate(level)
     choices = ladder(config[3])
     index = choices.index(tuple(config))
     for _ in range(steps):
-        if rate >= 0 and abs(rate - target) <= 0.04:
+        if rate >= 0 and abs(rate - target) <= close:
             break
         step = 1 if rate > target else -1
         nxt = index + step
@@ -1243,6 +1243,8 @@ def main():
     p.add_argument("--misfits", action="store_true", help="with --tune: only the levels that miss the curve")
     p.add_argument("--replan", action="store_true",
                    help="retry the levels that miss the curve with other shapes and hazards")
+    p.add_argument("--tolerance", type=float, default=0.05,
+                   help="with --refine: how far from the curve a level may lie before it is moved")
     p.add_argument("--remeasure", action="store_true",
                    help="measure the tuned levels again over the final deals, keeping their choices")
     p.add_argument("--from", dest="first", type=int, default=1)
@@ -1315,17 +1317,18 @@ def main():
     if args.refine:
         def again(level):
             entry = tuning[str(level)]
-            if level <= 10 or abs(entry["winRate"] - target_rate(level)) <= 0.05:
+            if level <= 10 or abs(entry["winRate"] - target_rate(level)) <= args.tolerance:
                 return level, entry
             plan = plan_list[level]
             measure, ladder = tools_for(level, plan, log)
             config, analysis = refine(level, plan, tuple(entry["config"]), entry["winRate"], None,
-                                      args.final_deals, measure, ladder, steps=6)
+                                      args.final_deals, measure, ladder, steps=6, close=min(0.04, args.tolerance))
             if analysis is None:
                 return level, entry
             log("level %3d: refined to %s, win %.1f%%" % (level, config, 100 * analysis["winRate"]))
-            return level, {"config": config, "thresholds": analysis["proposedThresholds"],
-                           "winRate": analysis["winRate"]}
+            rounds, objectives = level_rounds(level, plan, tuple(config))
+            return level, {**entry, "config": config, "thresholds": analysis["proposedThresholds"],
+                           "winRate": analysis["winRate"], "searchSeed": search_seed(level, rounds, objectives)}
 
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             for level, entry in pool.map(again, [l for l in levels if str(l) in tuning]):
