@@ -70,6 +70,8 @@ void BM_DrawTableFrame(benchmark::State& state) {
     state.counters["draw_calls"] = window.GetRenderer().DrawCalls();
     state.counters["cached"] = double(window.GetRenderer().TransformCacheEntries());
     state.counters["cached_mb"] = double(window.GetRenderer().TransformCacheBytes()) / 1048576.0;
+    // Pictures' own pixels still held: once at rest, only what is not drawn from the cache.
+    state.counters["pictures_mb"] = double(window.GetRenderer().ResidentPictureBytes()) / 1048576.0;
 }
 BENCHMARK(BM_DrawTableFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -151,6 +153,7 @@ void BM_DrawLevelFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.DrawCalls();
     state.counters["cached"] = double(r.TransformCacheEntries());
     state.counters["cached_mb"] = double(r.TransformCacheBytes()) / 1048576.0;
+    state.counters["pictures_mb"] = double(r.ResidentPictureBytes()) / 1048576.0;
 }
 BENCHMARK(BM_DrawLevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
