@@ -29,6 +29,7 @@
 #include "services/form_logs.h"
 #include "services/my_sql_log.h"
 #include "support/game_fixture.h"
+#include "support/http_pump.h"
 #include "support/temp_dir.h"
 
 namespace lh {
@@ -166,17 +167,7 @@ struct LogViewerEndToEnd : test::GameFixture {
         SetOs(nullptr);
         GameFixture::TearDown();
     }
-    // Frames of 1/60 s with HTTP polled until `done` holds; false after 10 s of real time.
-    bool PumpUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Http::Poll();
-            world->Frame(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return test::PumpHttpUntil(*world, done); }
 };
 
 TEST_F(LogViewerEndToEnd, TheEditorsViewerShowsTheReportsOfThreeLevelsPlayedAndUploaded) {

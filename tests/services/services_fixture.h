@@ -10,6 +10,7 @@
 #include "engine/net/http.h"
 #include "services/game_services.h"
 #include "support/app_fixture.h"
+#include "support/http_pump.h"
 
 namespace lh::test {
 
@@ -27,17 +28,7 @@ struct ServicesFixture : AppFixture {
         SetOs(nullptr);
         AppFixture::TearDown();
     }
-    // Frames of 1/60 s with HTTP polled until `done` holds; false after 10 s of real time.
-    bool PumpUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Http::Poll();
-            world->Frame(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return test::PumpHttpUntil(*world, done); }
     Player& Profile(const std::string& name = "Ann") {
         main->SaveData.playerList.push_back(std::make_shared<Player>(name));
         main->SaveData.ActivePlayerIndex = static_cast<int>(main->SaveData.playerList.size()) - 1;
