@@ -195,14 +195,14 @@ namespace {
 enum class Entry { Character, Guide, Unlock, Ending, BackTo100 };
 
 struct StoryEntry {
-    int Number;
+    int Number = 0;
     std::function<bool(const Player&, const Cemetery&)> When;
     Entry Kind;
     const char* Tag;
     std::vector<std::string> Terms;
     int Group = 0;                         // an unlock entry's group, or the group a dialog unlocks after it
     const Button* (*Target)(const Cemetery&) = nullptr;  // a guide's button
-    Vec2 ArrowOffset;
+    Vec2 ArrowOffset{};
     float ArrowTurn = 0;
 };
 
@@ -256,7 +256,7 @@ const std::vector<StoryEntry>& Story() {
         {22, Built(Mariachi), Entry::Character, "dialog14", {"dialog14"}},
         {23, [](const Player& p, const Cemetery&) { return Unlocked(p) == kLastLevel + 1 && !p.SaveData.Ending; },
          Entry::Ending, "ending", {"dialog19", "dialog20"}},
-        {24, At(kLastLevel + 1), Entry::BackTo100, ""},
+        {24, At(kLastLevel + 1), Entry::BackTo100, "", {}},
     };
     return story;
 }
