@@ -1247,6 +1247,7 @@ def main():
                    help="with --refine: how far from the curve a level may lie before it is moved")
     p.add_argument("--remeasure", action="store_true",
                    help="measure the tuned levels again over the final deals, keeping their choices")
+    p.add_argument("--only", help="these levels (comma separated) instead of --from/--to, misfits or not")
     p.add_argument("--from", dest="first", type=int, default=1)
     p.add_argument("--to", dest="last", type=int, default=100)
     p.add_argument("--deals", type=int, default=50, help="deals per candidate while tuning")
@@ -1259,7 +1260,7 @@ def main():
     plan_list = plans(variants)
     out = ROOT / "content" / "levels"
     out.mkdir(parents=True, exist_ok=True)
-    levels = range(args.first, args.last + 1)
+    levels = [int(l) for l in args.only.split(",")] if args.only else range(args.first, args.last + 1)
 
     def save_tuning():
         with LOCK:
@@ -1274,7 +1275,8 @@ def main():
             a = analyze(level, rounds, objectives, args.final_deals)
             log("level %3d: win %.1f%% (was %.1f%%, target %.1f%%)" % (
                 level, 100 * a["winRate"], 100 * entry["winRate"], 100 * target_rate(level)))
-            entry.update(winRate=a["winRate"], thresholds=a["proposedThresholds"])
+            entry.update(winRate=a["winRate"], thresholds=a["proposedThresholds"],
+                         searchSeed=search_seed(level, rounds, objectives))
             return level, entry
 
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
@@ -1305,7 +1307,7 @@ def main():
             return level, best
 
         todo = [l for l in levels if l > 10 and str(l) in tuning and
-                abs(tuning[str(l)]["winRate"] - target_rate(l)) > 0.06]
+                (args.only or abs(tuning[str(l)]["winRate"] - target_rate(l)) > 0.06)]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             for done in concurrent.futures.as_completed([pool.submit(retry, l) for l in todo]):
                 level, entry = done.result()
