@@ -135,6 +135,21 @@ bool TakenByAClick(CardType kind) {
     }
 }
 
+namespace {
+// A free key or hammer with several free locks or rocks: a press starts the player's pick.
+bool StartsAPick(const CardBoard& board, const Card& card) {
+    if (card.CardPosition() != CardPosition::Table || !card.Info || board.UsingKey || board.UsingHammer) return false;
+    bool key = card.Info->CardType == CardType::Key, hammer = card.Info->CardType == CardType::Hammer;
+    if ((!key && !hammer) || !card.Info->Flipped || card.HasCardOnTop || card.Leaving()) return false;
+    if (std::find(board.Mesa.begin(), board.Mesa.end(), &card) == board.Mesa.end()) return false;
+    if (!RulesOf(card.Obstacle()).Play) return false;
+    int targets = 0;
+    for (const Card* c : board.Mesa)
+        if (c != &card && !c->HasCardOnTop && (key ? c->Info->IsLockedNeedKey() : c->HasRockObstacle())) ++targets;
+    return targets > 1;
+}
+}  // namespace
+
 bool IsPlayableNow(const CardBoard& board, const Card& card) {
     if (card.CardPosition() != CardPosition::Table || !card.Info) return false;
     if (std::find(board.Mesa.begin(), board.Mesa.end(), &card) == board.Mesa.end()) return false;
@@ -169,9 +184,11 @@ HintChoice RulesHintPicker::Pick(CardBoard& board) {
     }
     if (best) return {best, false};
     if (!board.Deck.empty()) return {nullptr, true};
-    // With the stock spent, a free key, hammer or card to collect still helps.
+    // With the stock spent, a free key, hammer or card to collect still helps, and so does a key or
+    // hammer that waits for the player to pick one of its locks or rocks.
     for (Card* c : board.Mesa)
-        if (c->Info->CardType != CardType::Card && IsPlayableNow(board, *c)) return {c, false};
+        if (c->Info->CardType != CardType::Card && (IsPlayableNow(board, *c) || StartsAPick(board, *c)))
+            return {c, false};
     return {};
 }
 
@@ -185,7 +202,7 @@ HintPicker& CurrentHintPicker() {
 
 HintChoice PickHint(CardBoard& board) {
     HintChoice h = CurrentHintPicker().Pick(board);
-    if (h.Card && !IsPlayableNow(board, *h.Card)) {
+    if (h.Card && !IsPlayableNow(board, *h.Card) && !(board.Deck.empty() && StartsAPick(board, *h.Card))) {
         Debug::LogError("The hint's search named a card that cannot be played; the hint falls back to the stock");
         return StockOrNothing(board);
     }

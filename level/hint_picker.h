@@ -4,7 +4,8 @@
 // for the first play of a clearing line, and plays by the table's rules alone (the plain card that
 // frees the most face-down cards, else the stock) where the search finds none. Whatever the picker
 // says, PickHint never names a card that cannot be played now: a card it names must pass
-// IsPlayableNow, or the hint falls back to the stock.
+// IsPlayableNow (or, with the stock spent, be a key or hammer whose press starts the pick of its
+// lock or rock), or the hint falls back to the stock.
 #include <cstddef>
 #include <memory>
 
@@ -28,7 +29,8 @@ public:
 // The rules' own choice: among the plain table cards that play on the face-up pile now, the one
 // that leaves the most face-down cards uncovered (then the one more cards can follow, then the
 // first in the table's order); the stock when none plays; with the stock empty too, a free special
-// card a click takes (a key, a hammer, a power-up, a coin); else nothing.
+// card a click takes (a key, a hammer, a power-up, a coin), or a free key or hammer whose press lets
+// the player pick one of several locks or rocks; else nothing.
 class RulesHintPicker : public HintPicker {
 public:
     HintChoice Pick(CardBoard& board) override;

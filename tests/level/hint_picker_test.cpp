@@ -95,8 +95,8 @@ TEST_F(HintPickerTest, TheSearchAndTheRulesNameAPlayableCardOrTheStockOnEveryFix
 }
 
 // With the stock spent, a free hammer still helps: the rules and the search name it, and pressed
-// it breaks the rock. A covered one is named by neither, nor one that, with two free rocks, waits
-// to be dragged to one (a press alone does not play it).
+// it breaks the rock, or with two free rocks lets the player pick one. A covered one is named by
+// neither.
 TEST_F(HintPickerTest, AFreeHammerIsNamedOnceTheStockIsSpentButNotOneCoveredOrWaitingForATarget) {
     enum class Extra { None, Cover, SecondRock };
     const struct {
@@ -121,12 +121,17 @@ TEST_F(HintPickerTest, AFreeHammerIsNamedOnceTheStockIsSpentButNotOneCoveredOrWa
             Settle();
             HintChoice h = PickHint(*board);
             EXPECT_FALSE(h.Stock);
-            if (c.With != Extra::None) {
+            if (c.With == Extra::Cover) {
                 EXPECT_EQ(h.Card, nullptr);
                 continue;
             }
             ASSERT_EQ(h.Card, hammer);
             h.Card->PointerDown();
+            if (c.With == Extra::SecondRock) {
+                EXPECT_EQ(board->UsingHammer.Get(), hammer) << "the press starts the pick of a rock";
+                EXPECT_TRUE(PickHint(*board).Empty()) << "nothing else is named while the hammer waits";
+                continue;
+            }
             Step(1.5f);
             EXPECT_EQ(rock->Obstacle(), "") << "the hammer's blow broke the rock";
         }
