@@ -426,9 +426,10 @@ int Window::WaitMs(const LoopState& s) {
     if (!s.Visible) return IdleWaitMs;  // running in the background: timers go on, nothing is drawn
     if (s.Input || s.KeepAwake || s.Particles || s.Activity.Level == World::Pace::Busy) return 0;
     int wait = s.Activity.Level == World::Pace::Looping ? LoopingFrameMs : IdleWaitMs;
-    if (s.Activity.NextDue < 1e29f) {
-        if (!(s.Activity.NextDue > 0)) return 0;
-        double ms = std::ceil(double(s.Activity.NextDue) * 1000.0 - 1e-3);
+    for (float due : {s.Activity.NextDue, s.WakeIn}) {
+        if (due >= 1e29f) continue;
+        if (!(due > 0)) return 0;
+        double ms = std::ceil(double(due) * 1000.0 - 1e-3);
         if (ms < wait) wait = int(ms);
     }
     return wait;
@@ -482,6 +483,7 @@ int Window::Run(World& world) {
         state.Particles = ParticleSystem::AnyAlive();
         state.Input = input;
         state.KeepAwake = World::KeepAwakeRequested();
+        state.WakeIn = World::WakeInRequested();
         state.Visible = Visible();
         timedOut = false;
         _lastLooping = state.Activity.Level == World::Pace::Looping && !state.Particles && !state.KeepAwake;

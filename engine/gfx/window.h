@@ -71,6 +71,7 @@ public:
         lh::World::ActivityReport Activity;
         bool Particles = false, Input = false, KeepAwake = false;
         bool Visible = true;  // shown and not minimised
+        float WakeIn = 1e30f;  // real seconds until something changes by itself (World::WakeIn)
     };
     // Milliseconds to wait for events before the next frame; 0 runs it at once.
     static int WaitMs(const LoopState& state);

@@ -479,13 +479,21 @@ void World::AdvanceFrames(int frames, float frameRate) {
 
 namespace {
 bool g_keepAwake = false;
-}
+float g_wakeIn = 1e30f;
+}  // namespace
 
 void World::KeepAwake() { g_keepAwake = true; }
 
 bool World::KeepAwakeRequested() { return g_keepAwake; }
 
-void World::ClearKeepAwake() { g_keepAwake = false; }
+void World::WakeIn(float realSeconds) { g_wakeIn = std::min(g_wakeIn, std::max(0.0f, realSeconds)); }
+
+float World::WakeInRequested() { return g_wakeIn; }
+
+void World::ClearKeepAwake() {
+    g_keepAwake = false;
+    g_wakeIn = 1e30f;
+}
 
 World::ActivityReport World::Activity() const {
     ActivityReport out;

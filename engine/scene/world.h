@@ -187,6 +187,10 @@ public:
     // blink): the window draws the next frame instead of sleeping. The window takes the request.
     static void KeepAwake();
     static bool KeepAwakeRequested();
+    // Something on screen will change by itself in that many real seconds (a caret's next blink):
+    // the window sleeps no longer than that. Taken, with KeepAwake, by the window each frame.
+    static void WakeIn(float realSeconds);
+    static float WakeInRequested();  // 1e30 when none was asked for
     static void ClearKeepAwake();
 
     // Internal to the engine.

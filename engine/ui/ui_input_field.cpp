@@ -258,7 +258,18 @@ void InputField::RefreshLabels() {
 void InputField::Update() {
     Selectable::Update();
     RefreshLabels();
-    if (IsFocused()) World::KeepAwake();  // the caret blinks
+    if (!IsFocused()) return;
+    // The caret blinks: the frame in which it comes or goes is drawn, and the window sleeps
+    // until the next one instead of drawing every frame.
+    bool shown = CaretVisible();
+    if (shown != _caretShown) {
+        _caretShown = shown;
+        World::KeepAwake();
+    }
+    if (CaretBlinkRate > 0) {
+        double half = 0.5 / CaretBlinkRate;
+        World::WakeIn(float(half - std::fmod(Time::UnscaledTime() - _blinkStart, half)));
+    }
 }
 
 }  // namespace lh

@@ -67,6 +67,7 @@ private:
     int _caret = 0;
     int _anchor = 0;
     double _blinkStart = 0;
+    bool _caretShown = false;  // as last drawn
     bool _wasFocused = false;
 };
 

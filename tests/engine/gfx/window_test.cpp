@@ -287,6 +287,9 @@ TEST(Window, WaitsAsLongAsNothingSeenChanges) {
         int Ms;
     };
     W::LoopState input = state(Level::Still), hidden = state(Level::Busy), particles = state(Level::Still);
+    W::LoopState blink = state(Level::Still), blinkLooping = state(Level::Looping);
+    blink.WakeIn = 0.2f;
+    blinkLooping.WakeIn = 0.01f;
     input.Input = true;
     hidden.Visible = false;
     particles.Particles = true;
@@ -300,6 +303,8 @@ TEST(Window, WaitsAsLongAsNothingSeenChanges) {
         {"only endless loops", state(Level::Looping), W::LoopingFrameMs},
         {"endless loops and a timer sooner", state(Level::Looping, 0.02f), 20},
         {"hidden or minimised, however busy", hidden, W::IdleWaitMs},
+        {"still until a caret's next blink", blink, 200},
+        {"endless loops and a blink sooner", blinkLooping, 10},
     };
     for (const Case& c : cases) EXPECT_EQ(W::WaitMs(c.State), c.Ms) << c.Name;
     EXPECT_GE(1000 / W::LoopingFrameMs, 15);

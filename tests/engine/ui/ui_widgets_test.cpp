@@ -420,6 +420,22 @@ TEST_F(TextFieldTest, MouseDragSelectsAndCaretBlinks) {
         (field->CaretVisible() ? sawOn : sawOff) = true;
     }
     EXPECT_TRUE(sawOn && sawOff);
+    // Once the field's own glides are over, only the frames in which the caret comes or goes are
+    // drawn; in between the window sleeps until the next blink.
+    bool was = field->CaretVisible();
+    int toggles = 0, drawn = 0;
+    for (int i = 0; i < 90; ++i) {
+        World::ClearKeepAwake();  // as the window does before each frame
+        world.Frame(1.0f / 60);
+        bool now = field->CaretVisible();
+        toggles += now != was;
+        was = now;
+        drawn += World::KeepAwakeRequested();
+        EXPECT_LE(World::WakeInRequested(), 0.5f / field->CaretBlinkRate + 1e-3f);
+    }
+    EXPECT_GE(toggles, 2);
+    EXPECT_EQ(drawn, toggles);
+    World::ClearKeepAwake();
 }
 
 }  // namespace
