@@ -286,6 +286,14 @@ void TableKeys::ShowHint() {
         if (Card* top = board->Deck.empty() ? nullptr : board->Deck.back()) PunchBody(*top);
         return;
     }
+    // Stuck with the stock spent: the end-turn button is what is left, and Enter presses it.
+    if (Level* l = Level::instance)
+        if (CanvasGroup* g = l->btEndTurn.Get())
+            if (auto* button = g->Object()->GetComponent<Button>(); Usable(button)) {
+                FocusButton(button);
+                Say("keys_nohint_endturn", false);
+                return;
+            }
     Say("keys_nohint");
 }
 

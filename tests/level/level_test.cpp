@@ -589,6 +589,32 @@ TEST_F(LevelTest, EndTurnAsksFirstOnlyWhileACardCanStillBePlayed) {
     }
 }
 
+// Stuck with the stock spent, the hint key takes the keyboard to the end-turn button, and Enter
+// ends the level there (a keyboard player is never left without a way on).
+TEST_F(LevelTest, OnAStuckTableTheHintKeyGoesToTheEndTurnButton) {
+    Analytics::SetFolder(data.Path());
+    main->SaveData.ShowHelp = false;
+    CardBoard& board = Play(3);  // plain cards only
+    Level& level = *Level::instance;
+    for (int turns = 0; !board.Deck.empty() && turns < 60; ++turns) {
+        board.Deck.back()->Click();
+        world->Advance(0.5f);
+    }
+    ASSERT_TRUE(board.Deck.empty());
+    int far = (board.CartaDeckVirado()->Info->CardNumber + 5) % 13 + 1;
+    for (Card* card : board.Mesa) card->SetCardNumber(far);
+    world->Advance(1.5f);  // the end-turn button fades in
+    ASSERT_TRUE(TableKeys::instance);
+    Key(Key::H);
+    Button* focused = TableKeys::instance->Focus().Button.Get();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->Object(), level.btEndTurn->Object());
+    EXPECT_EQ(TableKeys::instance->Message->Text, Localization::Get("keys_nohint_endturn"));
+    Key(Key::Return);
+    world->Advance(1.0f);
+    EXPECT_TRUE(IsOpen(level.dialogLevelFailed.Get()));
+}
+
 TEST_F(LevelTest, TheFailedDialogShowsEachObjectiveWithItsRibbon) {
     Analytics::SetFolder(data.Path());
     struct Case {
