@@ -108,8 +108,10 @@ void Card::FixedUpdate() {
     if (_cardPosition == lh::CardPosition::DeckPowerUps && !Tween::IsTweening(Object())) {
         float step = 100 * Time::DeltaTime();
         Vec3 p = Object()->LocalPosition();
+        float was = p.y;
         p.y = b->FocusedCard.Get() == this ? std::min(p.y + step, 30.0f) : std::max(p.y - step, 0.0f);
         Object()->SetLocalPosition(p);
+        if (p.y != was) World::KeepAwake();  // a rise outside tweens: the window draws it frame by frame
     }
 
     // 7. The automatic face-up turn.
