@@ -473,6 +473,8 @@ void CardBoard::Update() {
         PlayingTickCount += Time::DeltaTime();
         LoadedLevelTickCount += Time::DeltaTime();
         LevelPlayingSeconds += Time::DeltaTime();
+        // Play settles then (the first card turns, fire starts to burn, hints may come).
+        if (PlayingTickCount < kPlaySettledSeconds) World::WakeInGameTime(kPlaySettledSeconds - PlayingTickCount);
         Stats.MaxFirePower = std::max(Stats.MaxFirePower, static_cast<int>(Stats.WaterCards->size()));
     }
     if (EditorMode || AnimatingPowerUp) return;

@@ -309,6 +309,7 @@ void LevelBoosters::Update() {
             ShowNextTickCount = 0;
             ScrollBy(0.148f, 1.0f);
         }
+        World::WakeInGameTime(10 - ShowNextTickCount);  // the bar's next turn comes on a still screen too
     }
     // Cheat: every kind unlocked, with stock.
     Main* m = Main::main();

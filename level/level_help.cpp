@@ -138,7 +138,10 @@ void LevelHelp::FixedUpdate() {
     // The options can switch the hints off.
     if (m && !m->SaveData.ShowHelp) return;
     WaitHelp -= Time::DeltaTime();
-    if (WaitHelp > 0) return;
+    if (WaitHelp > 0) {
+        World::WakeInGameTime(WaitHelp);  // the hint is due then, however still the table is
+        return;
+    }
     CheckHints();
 }
 

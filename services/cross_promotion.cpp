@@ -55,6 +55,7 @@ void crosspromotion::Update() {
     if (CanvasGroup* g = CrossGroup.Get()) {
         g->Alpha -= 2 * Time::DeltaTime();
         if (g->Alpha < 0) g->Object()->SetActive(false);
+        else World::KeepAwake();
     }
 }
 

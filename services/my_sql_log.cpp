@@ -10,6 +10,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 
@@ -130,7 +131,10 @@ void MySqlLog::Answered(const HttpReply& reply) {
 void MySqlLog::Update(float realSeconds) {
     if (_inFlight) return;
     _retryIn -= realSeconds;
-    if (_retryIn > 0) return;
+    if (_retryIn > 0) {
+        if (!_queue.empty()) World::WakeIn(_retryIn);  // the next try comes on time on a still screen
+        return;
+    }
     _retryIn = RetrySeconds;
     if (!_queue.empty() || _loadedFrom != Files::DataDir()) Flush();
 }

@@ -6,6 +6,7 @@
 #include "engine/base/localization.h"
 #include "engine/base/math.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 
@@ -108,6 +109,7 @@ void PlayerLabel::Update() {
         else
             CurrentAnimValue += step;
         Draw();
+        World::KeepAwake();  // the roll is drawn frame by frame, not at the idle wake
     }
 }
 

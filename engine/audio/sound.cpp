@@ -20,6 +20,7 @@
 #include "engine/audio/synth.h"
 #include "engine/base/log.h"
 #include "engine/base/shared_library.h"
+#include "engine/scene/world.h"
 
 namespace lh::Sound {
 namespace {
@@ -704,6 +705,19 @@ void Update(float realSeconds) {
         if (slot.Target <= 0.0f && slot.Fade <= 0.0f) StopSlot(c);
     }
     ApplyMusicVolumes();
+    // What is still on its way (a delayed play, a fade, a device opening, a clip being made)
+    // keeps a sleeping window's wake-ups coming.
+    float wakeIn = 1e30f;
+    for (const Pending& p : s.Queue) wakeIn = std::min(wakeIn, p.Remaining);
+    bool fading = s.Fader != s.FaderTarget ||
+                  std::any_of(s.Voices.begin(), s.Voices.end(), [](const Voice& v) { return v.FadeRate != 0.0f; });
+    for (int c = 0; c < MusicChannels; ++c)
+        fading = fading || (s.Music[c].Active && s.Music[c].Fade != s.Music[c].Target);
+    if (fading) wakeIn = std::min(wakeIn, 0.02f);
+    bool warming = !s.Workers.empty() && !s.Ready;
+    bool waiting = s.Device && (!s.WaitingPlays.empty() || s.PlaylistWaiting);  // clips being made
+    if (warming || s.Opening || waiting) wakeIn = std::min(wakeIn, 0.05f);
+    if (wakeIn < 1e29f) World::WakeIn(wakeIn);
 }
 
 void Play(std::string_view group) { Play(group, 1.0f); }

@@ -425,7 +425,9 @@ bool Window::ShouldSleep(bool worldBusy, bool particlesAlive, bool inputArrived,
 int Window::WaitMs(const LoopState& s) {
     if (!s.Visible) return IdleWaitMs;  // running in the background: timers go on, nothing is drawn
     if (s.Input || s.KeepAwake || s.Particles || s.Activity.Level == World::Pace::Busy) return 0;
-    int wait = s.Activity.Level == World::Pace::Looping ? LoopingFrameMs : IdleWaitMs;
+    int wait = s.Activity.Level == World::Pace::Looping ? LoopingFrameMs
+               : s.StillSeconds >= DeepIdleAfterSeconds    ? DeepIdleWaitMs
+                                                          : IdleWaitMs;
     for (float due : {s.Activity.NextDue, s.WakeIn}) {
         if (due >= 1e29f) continue;
         if (!(due > 0)) return 0;
@@ -453,6 +455,7 @@ int Window::Run(World& world) {
     const auto frameBudget = std::chrono::microseconds(16667);
     bool timedOut = false;
     bool wasPaused = false;
+    auto stillSince = Clock::now();
     while (!_quit && !world.QuitRequested()) {
         if (IsPaused()) {
             if (!wasPaused) Debug::Log("Window: paused while in the background");
@@ -468,6 +471,7 @@ int Window::Run(World& world) {
                 _exposed = false;
             }
             last = Clock::now();  // no jump in time when play resumes
+            stillSince = last;
             timedOut = false;
             continue;
         }
@@ -485,6 +489,9 @@ int Window::Run(World& world) {
         state.KeepAwake = World::KeepAwakeRequested();
         state.WakeIn = World::WakeInRequested();
         state.Visible = Visible();
+        bool lively = input || state.KeepAwake || state.Particles || state.Activity.Level != World::Pace::Still;
+        if (lively) stillSince = Clock::now();
+        state.StillSeconds = std::chrono::duration<float>(Clock::now() - stillSince).count();
         timedOut = false;
         _lastLooping = state.Activity.Level == World::Pace::Looping && !state.Particles && !state.KeepAwake;
         int wait = WaitMs(state);

@@ -11,7 +11,8 @@
 // The loop sleeps when nothing moves: after a frame with a still world (World::Activity: no
 // tween moving anything that can be seen, no sequence, pending start or drag), no live particle
 // effect, no input and no KeepAwake request, it waits for the next event for at most IdleWaitMs
-// (less when a hidden tween falls due) instead of drawing the next frame at once. A frame after
+// (DeepIdleWaitMs once nothing has moved for a few seconds; less when a hidden tween or a
+// World::WakeIn request falls due) instead of drawing the next frame at once. A frame after
 // a wait that timed out with no event draws and presents nothing unless it got busy (nothing on
 // screen can have changed); any event, a resize or an expose draws again. When only endless
 // loops move, frames come every LoopingFrameMs. A hidden or minimised window draws nothing;
@@ -61,6 +62,11 @@ struct WindowOptions {
 class Window {
 public:
     static constexpr int IdleWaitMs = 250;
+    // Once nothing has moved for DeepIdleAfterSeconds the waits grow to DeepIdleWaitMs: what is due
+    // by itself asks for its wake (World::WakeIn, tweens, sequences), the short wait is only a net
+    // for what follows a change by a moment.
+    static constexpr float DeepIdleAfterSeconds = 3;
+    static constexpr int DeepIdleWaitMs = 2000;
     // 20 frames a second for endless decorative loops.
     static constexpr int LoopingFrameMs = 50;
     // A paused game looks for events this often.
@@ -72,6 +78,7 @@ public:
         bool Particles = false, Input = false, KeepAwake = false;
         bool Visible = true;  // shown and not minimised
         float WakeIn = 1e30f;  // real seconds until something changes by itself (World::WakeIn)
+        float StillSeconds = 0;  // real seconds since anything moved, input came or was asked to wake
     };
     // Milliseconds to wait for events before the next frame; 0 runs it at once.
     static int WaitMs(const LoopState& state);

@@ -9,6 +9,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/shared_library.h"
+#include "engine/scene/world.h"
 
 #ifndef LH_VERSION
 #define LH_VERSION "dev"
@@ -343,6 +344,8 @@ void Poll() {
         }
     }
     s.Polling = false;
+    // Replies arrive on their own: a sleeping window looks again soon.
+    if (!s.Requests.empty()) World::WakeIn(0.05f);
 }
 
 std::size_t PendingCount() { return State().Requests.size(); }

@@ -488,6 +488,11 @@ bool World::KeepAwakeRequested() { return g_keepAwake; }
 
 void World::WakeIn(float realSeconds) { g_wakeIn = std::min(g_wakeIn, std::max(0.0f, realSeconds)); }
 
+void World::WakeInGameTime(float gameSeconds) {
+    float pace = Time::TimeScale() * Motion::Speed();
+    if (pace > 0) WakeIn(gameSeconds / pace);
+}
+
 float World::WakeInRequested() { return g_wakeIn; }
 
 void World::ClearKeepAwake() {

@@ -190,6 +190,8 @@ public:
     // Something on screen will change by itself in that many real seconds (a caret's next blink):
     // the window sleeps no longer than that. Taken, with KeepAwake, by the window each frame.
     static void WakeIn(float realSeconds);
+    // The same in game seconds (as Time::DeltaTime counts them); none while time stands still.
+    static void WakeInGameTime(float gameSeconds);
     static float WakeInRequested();  // 1e30 when none was asked for
     static void ClearKeepAwake();
 

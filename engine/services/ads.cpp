@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 
@@ -50,6 +51,7 @@ void SimulatedAds::ShowRewardedVideo(RewardedVideoListener listener) {
 
 void SimulatedAds::Update(float realSeconds) {
     if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
+    if (_initPending || _interstitialShowing || _video != Video::None) World::WakeIn(0.05f);  // time runs on
 
     if (_initPending) {
         _initPending = false;

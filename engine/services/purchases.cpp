@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/scene/world.h"
 
 namespace lh {
 
@@ -71,7 +72,10 @@ bool SimulatedPurchases::SimulateFail(std::string error) { return Finish(false, 
 void SimulatedPurchases::Update(float realSeconds) {
     if (!_pending || AnswerMode == Mode::Manual) return;
     if (std::isfinite(realSeconds) && realSeconds > 0) _elapsed += realSeconds;
-    if (_elapsed < DelaySeconds) return;
+    if (_elapsed < DelaySeconds) {
+        World::WakeIn(DelaySeconds - _elapsed);  // the store answers then, even to a still screen
+        return;
+    }
     if (AnswerMode == Mode::CompleteAfterDelay)
         SimulateComplete();
     else

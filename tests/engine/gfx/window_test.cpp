@@ -290,6 +290,10 @@ TEST(Window, WaitsAsLongAsNothingSeenChanges) {
     W::LoopState blink = state(Level::Still), blinkLooping = state(Level::Looping);
     blink.WakeIn = 0.2f;
     blinkLooping.WakeIn = 0.01f;
+    W::LoopState deep = state(Level::Still), deepTimer = state(Level::Still, 0.5f), deepLooping = state(Level::Looping);
+    deep.StillSeconds = deepTimer.StillSeconds = deepLooping.StillSeconds = W::DeepIdleAfterSeconds + 1;
+    W::LoopState deepHint = deep;
+    deepHint.WakeIn = 1.2f;
     input.Input = true;
     hidden.Visible = false;
     particles.Particles = true;
@@ -305,6 +309,10 @@ TEST(Window, WaitsAsLongAsNothingSeenChanges) {
         {"hidden or minimised, however busy", hidden, W::IdleWaitMs},
         {"still until a caret's next blink", blink, 200},
         {"endless loops and a blink sooner", blinkLooping, 10},
+        {"still for a while", deep, W::DeepIdleWaitMs},
+        {"still for a while, a tween due in 0.5 s", deepTimer, 500},
+        {"still for a while, a hint due in 1.2 s", deepHint, 1200},
+        {"only endless loops for a while", deepLooping, W::LoopingFrameMs},
     };
     for (const Case& c : cases) EXPECT_EQ(W::WaitMs(c.State), c.Ms) << c.Name;
     EXPECT_GE(1000 / W::LoopingFrameMs, 15);
