@@ -136,17 +136,22 @@ bool TakenByAClick(CardType kind) {
 }
 
 namespace {
+// The uncovered locks (for a key) or rocks (for a hammer) the tool could be taken to.
+int FreeTargetsOf(const CardBoard& board, const Card& tool) {
+    bool key = tool.Info->CardType == CardType::Key;
+    int targets = 0;
+    for (const Card* c : board.Mesa)
+        if (c != &tool && !c->HasCardOnTop && (key ? c->Info->IsLockedNeedKey() : c->HasRockObstacle())) ++targets;
+    return targets;
+}
+
 // A free key or hammer with several free locks or rocks: a press starts the player's pick.
 bool StartsAPick(const CardBoard& board, const Card& card) {
     if (card.CardPosition() != CardPosition::Table || !card.Info || board.UsingKey || board.UsingHammer) return false;
     bool key = card.Info->CardType == CardType::Key, hammer = card.Info->CardType == CardType::Hammer;
     if ((!key && !hammer) || !card.Info->Flipped || card.HasCardOnTop || card.Leaving()) return false;
     if (std::find(board.Mesa.begin(), board.Mesa.end(), &card) == board.Mesa.end()) return false;
-    if (!RulesOf(card.Obstacle()).Play) return false;
-    int targets = 0;
-    for (const Card* c : board.Mesa)
-        if (c != &card && !c->HasCardOnTop && (key ? c->Info->IsLockedNeedKey() : c->HasRockObstacle())) ++targets;
-    return targets > 1;
+    return RulesOf(card.Obstacle()).Play && FreeTargetsOf(board, card) > 1;
 }
 }  // namespace
 
@@ -161,10 +166,7 @@ bool IsPlayableNow(const CardBoard& board, const Card& card) {
         // one press does not play it.
         bool key = card.Info->CardType == CardType::Key, hammer = card.Info->CardType == CardType::Hammer;
         if (!key && !hammer) return true;
-        int targets = 0;
-        for (const Card* c : board.Mesa)
-            if (c != &card && !c->HasCardOnTop && (key ? c->Info->IsLockedNeedKey() : c->HasRockObstacle())) ++targets;
-        return targets <= 1;
+        return FreeTargetsOf(board, card) <= 1;
     }
     if (card.Leaving() || card.RootBeingCut || !card.PodeCombinar()) return false;
     return board.DecideTablePlay(card) != CardBoard::TablePlay::Mistake;

@@ -34,6 +34,14 @@ constexpr float RowHeight = 84;
 
 bool Usable(const Button* b) { return b && b->Object()->ActiveInHierarchy() && b->IsInteractable(); }
 
+// The level's end-turn button, when it shows and takes presses.
+Button* EndTurnButton() {
+    Level* l = Level::instance;
+    CanvasGroup* g = l ? l->btEndTurn.Get() : nullptr;
+    Button* button = g ? g->Object()->GetComponent<Button>() : nullptr;
+    return Usable(button) ? button : nullptr;
+}
+
 Vec3 PlaceOf(World& w, GameObject* o) {
     if (auto centre = w.ScreenCenterOf(o)) return Camera::Main().ScreenToWorld(*centre);
     return o->Position();
@@ -107,9 +115,7 @@ std::vector<Button*> TableKeys::StripButtons() const {
     }
     if (Usable(HintButton.Get())) out.push_back(HintButton.Get());
     out.push_back(nullptr);  // the stock
-    if (Level* l = Level::instance)
-        if (CanvasGroup* g = l->btEndTurn.Get())
-            if (auto* button = g->Object()->GetComponent<Button>(); Usable(button)) out.push_back(button);
+    if (Button* end = EndTurnButton()) out.push_back(end);
     return out;
 }
 
@@ -287,13 +293,11 @@ void TableKeys::ShowHint() {
         return;
     }
     // Stuck with the stock spent: the end-turn button is what is left, and Enter presses it.
-    if (Level* l = Level::instance)
-        if (CanvasGroup* g = l->btEndTurn.Get())
-            if (auto* button = g->Object()->GetComponent<Button>(); Usable(button)) {
-                FocusButton(button);
-                Say("keys_nohint_endturn", false);
-                return;
-            }
+    if (Button* end = EndTurnButton()) {
+        FocusButton(end);
+        Say("keys_nohint_endturn", false);
+        return;
+    }
     Say("keys_nohint");
 }
 
